@@ -1,0 +1,121 @@
+#pragma once
+// Layout of the host's memory as the plug-in reaches it: values and functions at fixed offsets from
+// the load address of the host executable. The simulator places a HostImage and a HostCode at these
+// offsets inside its own executable (linker section starts), so `moduleBase() + offset` works as it
+// does in the game. Everything here is the simulator's layout; see the README on the real game.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/host/HostAbi.h"
+
+namespace rbr::abi {
+
+inline constexpr uintptr_t kHostImageOffset = 0x2000000;  // read-write values and the function table
+inline constexpr uintptr_t kHostCodeOffset = 0x1f00000;   // read-only page: code-patch sites
+
+// The pace-note table of the stage's "Driveline" animation set: count records of 12 bytes.
+struct HostPaceNoteTable {
+    int32_t count;
+    void* records;
+};
+
+struct HostStage {
+    HostPaceNoteTable paceNotes;
+    int32_t calloutSuspended;    // non-zero while callouts must not run
+    float length;                // metres
+    float referenceDistance;     // subtracted by the editor's jump from targets beyond it
+    int32_t number;              // map number
+    char variant[16];            // track variant suffix, possibly empty
+};
+
+struct HostCar {
+    float rawPosition;
+    float motion;                // above 0 while the car can be moved
+    int32_t state;               // 0 and 4 allow a jump
+    int32_t canReposition;
+    float speed;                 // metres per second
+    uint8_t damageBlock[96];
+};
+
+struct HostReplay {
+    int32_t state;               // 2 playing, 4 paused
+    float motion[4];
+    int32_t stageLoadWord;       // cleared by the plug-in at every stage load
+};
+
+struct HostFrame {               // one recorded frame, 48 bytes; first float the stage location
+    float location;
+    float rest[11];
+};
+static_assert(sizeof(HostFrame) == 48, "recorded frames are 48 bytes");
+
+// Host functions. Plain C calls inside the simulator; the game binds its own.
+struct HostFunctions {
+    void (*listenerInit)(HostListener* node);
+    void (*addListener)(HostListenerList* list, HostListener* node);
+    void (*addListenerForMode)(HostListenerList* list, int32_t mode, HostListener* node);
+    void (*unlinkListener)(HostListener* node);
+    void* (*alloc)(uint32_t size);
+    void (*free)(void* block);
+    float (*stageLocation)(HostStage* stage, float raw);
+    float (*carSpeed)(HostStage* stage);
+    void (*playSample)(const void* bytes, uint32_t length, int32_t flags);
+    void (*pauseSounds)(int32_t flag);
+    void (*stopCoDriverSounds)();
+    void (*placeCar)(float framePosition);
+    int32_t (*replayStep)();
+    void (*replayRestart)();
+    void (*replaySeekEnd)();
+    void (*drawHud)();
+    const wchar_t* (*textLookup)(const char* key);
+    // Sample of the host's co-driver bank: bytes or null, length through the pointer.
+    const void* (*bankSample)(const char* name, int32_t index, uint32_t* length);
+    void (*releaseBank)();
+    void (*frameDraw)();         // the per-frame drawing call, reached through HostCode::frameDrawCall
+};
+
+struct HostLists {
+    HostListenerList position;
+    HostListenerList gameMode;
+    HostListenerList camera;
+    HostListenerList cameraSwitch;
+    HostListenerList damage;
+    HostListenerList replaySound;
+};
+
+struct HostImage {
+    int32_t gameMode;
+    HostStage* currentStage;
+    HostCar* car;                // null when the host has no car object
+    float calloutLeadTime;       // seconds
+    HostReplay replay;
+    HostFrame* frames;           // recorded frames of the run
+    int32_t frameCount;
+    float stageClock;
+    float splitTimes[8];
+    uint32_t displayOptions[11];
+    float wrongWayFloat;
+    int32_t wrongWayInt;
+    int32_t hasCoDriverBank;
+    int32_t currentCamera;
+    int32_t currentCarIndex;
+    int32_t replayStepCounter;
+    void* graphicsDevice;
+    void* mainWindow;
+    HostLists lists;
+    HostFunctions functions;
+};
+
+// Patch sites live in a read-only page, so patching them really needs a protection change.
+struct HostCode {
+    float constantSite;          // set to 28800.0 by the pace-note manager
+    uint8_t codeSite[2];         // set to 0x90 0x90 by the pace-note manager
+    uint8_t pad[2];
+    void (*frameDrawCall)();     // redirected to the GUI's frame function
+    void* exeCounterImport;      // import slots of the two clocks, executable and "HedgeHog3D.DLL"
+    void* exeTickImport;
+    void* dllCounterImport;
+    void* dllTickImport;
+};
+
+}  // namespace rbr::abi

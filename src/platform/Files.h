@@ -1,0 +1,32 @@
+#pragma once
+// File-system queries and operations. Paths may use '\' or '/' on every backend.
+#include <string>
+
+namespace rbr::platform {
+
+enum class Access { Exists, Missing, Unknown };
+
+// Access check of a path: Missing only when the system says it does not exist.
+Access fileAccess(const char* path);
+bool isDirectory(const char* path);
+
+// Like _fullpath: the absolute form of name against the current folder; empty when none can be built.
+std::string absolutePath(const char* name);
+
+// Like GetTempPathA: the temporary folder, ending with a separator.
+std::string tempFolder();
+
+// Like CopyFileA(from, to, TRUE): fails when the target exists.
+bool copyFileNoReplace(const char* from, const char* to);
+
+// Like CreateDirectoryA: true when created; false when it exists or cannot be made.
+bool createDirectory(const char* path);
+
+// Replaces target with source in one step (MoveFileEx with MOVEFILE_REPLACE_EXISTING).
+bool replaceFile(const char* source, const char* target);
+
+// The preferred separator of the backend ('\\' or '/') and a path converted to native separators.
+char nativeSeparator();
+std::string nativePath(const char* path);
+
+}  // namespace rbr::platform
