@@ -1,0 +1,25 @@
+#include "Faults.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace sim {
+namespace {
+int g_faults = 0;
+bool g_exiting = false;
+}  // namespace
+
+void reportFault(const std::string& message) {
+    ++g_faults;
+    std::fflush(stdout);
+    std::fprintf(stderr, "korvane-sim: FAULT: %s\n", message.c_str());
+    std::fflush(stderr);
+    if (g_exiting) _exit(kExitFault);
+}
+
+int faultCount() { return g_faults; }
+
+void markExiting() { g_exiting = true; }
+
+}  // namespace sim

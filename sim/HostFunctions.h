@@ -1,0 +1,21 @@
+#pragma once
+// The table of host functions in the image, and the host's own per-frame drawing and clocks that the
+// code page points to (the plug-in may redirect them).
+#include <cstdint>
+
+#include "core/host/HostImage.h"
+
+namespace sim {
+
+void bindHostFunctions(rbr::abi::HostFunctions& table);
+
+// The host's per-frame drawing call (reached through HostCode::frameDrawCall).
+void frameDraw();
+int frameDrawCount();
+
+// The host's two clocks as its import slots hold them: the performance counter (writes the count,
+// returns non-zero) and the millisecond tick count.
+int32_t realCounter(int64_t* out);
+uint32_t realTickCount();
+
+}  // namespace sim

@@ -1,0 +1,107 @@
+// korvane-sim: the host game, simulated headless, for the plug-in's whole-behaviour tests and the demo.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "Commands.h"
+#include "Faults.h"
+#include "HostMemory.h"
+#include "Script.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: korvane-sim run SCRIPT     run a script file (\"-\" reads standard input)\n"
+    "       korvane-sim demo           load the plug-in, draw its front-end page, print Korvane.ini\n"
+    "       korvane-sim --help\n";
+
+const char* const kAbout =
+    "\n"
+    "korvane-sim plays the host game for the Korvane plug-in. Its game folder is the folder of this\n"
+    "program: it changes into it at start, loads Plugins/Korvane.so from there with the system loader\n"
+    "and calls RBR_CreatePlugin with its game interface object. The host's memory the plug-in reaches\n"
+    "(game mode, stage, car, listener lists, host functions) lies at fixed offsets from this program's\n"
+    "load address; the patch sites lie in a read-only page.\n"
+    "\n"
+    "A script is one command per line; words are separated by blanks, \"quotes\" group words and #\n"
+    "starts a comment. Paths are relative to the game folder.\n"
+    "\n"
+    "Commands:\n";
+
+const char* const kExitCodes =
+    "\n"
+    "Exit codes: 0 success; 1 a command failed (the message names the script line); 2 bad usage;\n"
+    "3 the plug-in misbehaved towards the host (a free of memory the host did not allocate or a\n"
+    "second free, broken listener-list use, an exception escaping into the host). Faults are\n"
+    "reported on standard error as \"korvane-sim: FAULT: ...\".\n";
+
+// The game's working folder is its own folder.
+bool enterGameFolder() {
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return false;
+    path[n] = '\0';
+    char* slash = std::strrchr(path, '/');
+    if (!slash) return false;
+    *slash = '\0';
+    return chdir(path[0] ? path : "/") == 0;
+}
+
+int finish(int code) {
+    std::cout.flush();
+    std::fflush(stdout);
+    sim::markExiting();
+    std::exit(code);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(true);
+    sim::Script script;
+    sim::addCommands(script);
+
+    std::string command = argc > 1 ? argv[1] : "";
+    if (command == "--help" || command == "-h") {
+        std::cout << kUsage << kAbout << script.helpText() << kExitCodes;
+        return sim::kExitOk;
+    }
+    bool demo = command == "demo" && argc == 2;
+    bool run = command == "run" && argc == 3;
+    if (!demo && !run) {
+        std::cerr << kUsage;
+        return sim::kExitUsage;
+    }
+
+    // The script file is named relative to where the simulator was started.
+    std::ifstream file;
+    std::istringstream demoText(sim::kDemoScript);
+    std::istream* in = &demoText;
+    std::string source = "demo";
+    if (run) {
+        source = argv[2];
+        if (source != "-") {
+            file.open(source);
+            if (!file) {
+                std::cerr << "korvane-sim: cannot read script " << source << "\n";
+                return sim::kExitUsage;
+            }
+            in = &file;
+        } else {
+            in = &std::cin;
+        }
+    }
+    if (!enterGameFolder()) {
+        std::cerr << "korvane-sim: cannot change into the game folder\n";
+        return sim::kExitScriptError;
+    }
+    if (!sim::placeHostMemory()) return sim::kExitScriptError;
+    return finish(script.run(*in, source));
+}
