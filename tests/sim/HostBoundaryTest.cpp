@@ -1,0 +1,67 @@
+// The simulated host's side of the boundary, seen through a stand-in plug-in: game-mode
+// notifications, listener-list semantics and the checks on the plug-in's use of the host.
+#include <gtest/gtest.h>
+
+#include "SimRun.h"
+
+namespace simtest {
+namespace {
+
+class HostBoundary : public testing::Test {
+protected:
+    HostBoundary() { game.usePlugin(KORVANE_SIM_PROBE); }
+    GameFolder game;
+};
+
+TEST_F(HostBoundary, GameModeListenersSeeTheNewModeWhileTheImageStillHoldsTheOld) {
+    auto r = game.run("load\nmode 13\nmode 1\nmode 8\nmode 0\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The node added for a mode runs only while the image's mode is 1 or 8.
+    EXPECT_EQ(r.out,
+              "loaded Probe\n"
+              "probe first arg=13 image=0\nprobe second arg=13 image=0\ngame mode 13\n"
+              "probe first arg=1 image=13\nprobe second arg=1 image=13\ngame mode 1\n"
+              "probe first arg=8 image=1\nprobe second arg=8 image=1\nprobe driving-only arg=8 image=1\ngame mode 8\n"
+              "probe first arg=0 image=8\nprobe second arg=0 image=8\nprobe driving-only arg=0 image=8\ngame mode 0\n");
+}
+
+TEST_F(HostBoundary, UnlinkedNodeIsNoLongerCalled) {
+    auto r = game.run("load\nslot 5 5\nmode 13\nlisteners\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.find("probe first"), std::string::npos);
+    EXPECT_NE(r.out.find("probe second arg=13"), std::string::npos);
+    EXPECT_NE(r.out.find("listeners gameMode 2\n"), std::string::npos) << r.out;
+}
+
+TEST_F(HostBoundary, MisuseOfTheHostFailsTheRun) {
+    struct Case {
+        int action;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {3, 0, ""},  // a host block freed once is fine
+        {1, 3, "host free of a block the host did not allocate"},
+        {2, 3, "host free of a block freed before"},
+        {4, 3, "an exception escaped from the plug-in's slot into the host"},
+        {6, 3, "listener node added while it is still in a list"},
+    };
+    for (auto& c : cases) {
+        auto r = game.run("load\nslot 5 " + std::to_string(c.action) + "\nallocs\n");
+        EXPECT_EQ(r.exitCode, c.exitCode) << "action " << c.action << "\n" << r.err;
+        if (*c.message)
+            EXPECT_NE(r.err.find(std::string("FAULT: ") + c.message), std::string::npos) << r.err;
+        else
+            EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find("allocs live 0 "), std::string::npos) << "the run goes on after a fault\n" << r.out;
+    }
+}
+
+TEST_F(HostBoundary, ScriptErrorsNameTheLine) {
+    auto r = game.run("echo ok\nfrobnicate\necho never\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "ok\n");
+    EXPECT_NE(r.err.find("-:2: unknown command 'frobnicate'"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace simtest

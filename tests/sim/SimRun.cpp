@@ -1,0 +1,165 @@
+#include "SimRun.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace simtest {
+
+namespace {
+
+// Files a run writes into the game folder; a fresh folder starts without them.
+bool isRunOutput(const fs::path& relative) {
+    static const char* const outputs[] = {"Plugins/Korvane/Korvane.ini", "Plugins/Korvane/WindowPositions.ini",
+                                          "Plugins/Korvane/backup", "callouts.wav", "callouts.tsv"};
+    for (auto* o : outputs)
+        if (relative == o) return true;
+    return false;
+}
+
+fs::path makeTempFolder(const char* tag) {
+    std::string pattern = (fs::temp_directory_path() / (std::string("korvane-") + tag + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+GameFolder::GameFolder() : root_(makeTempFolder("game")), scratch_(makeTempFolder("run")) {
+    const fs::path source = KORVANE_GAME_DIR;
+    for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
+        fs::path relative = fs::relative(it->path(), source);
+        if (isRunOutput(relative)) {
+            if (it->is_directory()) it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_directory())
+            fs::create_directories(root_ / relative);
+        else
+            fs::copy_file(it->path(), root_ / relative, fs::copy_options::overwrite_existing);
+    }
+    // Readable by an unprivileged user too (the read-only case runs as one).
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+}
+
+GameFolder::~GameFolder() {
+    std::error_code ec;
+    if (readOnly_)
+        for (auto& e : fs::recursive_directory_iterator(root_, ec))
+            if (e.is_directory()) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root_, ec);
+    fs::remove_all(scratch_, ec);
+}
+
+std::string GameFolder::read(const std::string& relative) const { return slurp(root_ / relative); }
+
+void GameFolder::write(const std::string& relative, const std::string& text) const {
+    fs::create_directories((root_ / relative).parent_path());
+    std::ofstream(root_ / relative, std::ios::binary) << text;
+}
+
+void GameFolder::usePlugin(const fs::path& module) const {
+    fs::copy_file(module, root_ / "Plugins/Korvane.so", fs::copy_options::overwrite_existing);
+}
+
+void GameFolder::makeReadOnly() {
+    readOnly_ = true;
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    for (auto& e : fs::recursive_directory_iterator(root_)) {
+        if (e.is_directory())
+            fs::permissions(e.path(), readOnly);
+        else
+            fs::permissions(e.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
+    }
+    fs::permissions(root_, readOnly);
+}
+
+SimResult GameFolder::run(const std::string& script) const {
+    const fs::path scriptFile = scratch_ / "script.txt", outFile = scratch_ / "out.txt", errFile = scratch_ / "err.txt";
+    std::ofstream(scriptFile) << script;
+    const std::string program = (root_ / "korvane-sim").string();
+    const bool dropPrivileges = readOnly_ && geteuid() == 0;
+    if (dropPrivileges) {
+        fs::permissions(scratch_, fs::perms::all);
+        fs::permissions(scriptFile, fs::perms::others_read, fs::perm_options::add);
+    }
+
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        int in = open(scriptFile.c_str(), O_RDONLY);
+        int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (in < 0 || out < 0 || err < 0) _exit(126);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        if (dropPrivileges && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+        execl(program.c_str(), program.c_str(), "run", "-", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    SimResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = slurp(outFile);
+    r.err = slurp(errFile);
+    return r;
+}
+
+std::vector<Drawn> parseDrawn(const std::string& out) {
+    std::vector<Drawn> items;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        Drawn d;
+        words >> d.kind;
+        if (d.kind == "begin") {
+            items.push_back(d);
+            continue;
+        }
+        if (d.kind != "text" && d.kind != "box") continue;
+        std::string at, fontWord, colorWord;
+        words >> at >> fontWord >> d.font >> colorWord;
+        if (std::sscanf(at.c_str(), "%f,%f", &d.x, &d.y) != 2 || fontWord != "font") continue;
+        if (colorWord == "-") {
+            d.color = "-";
+        } else {
+            std::string value;
+            words >> value;
+            d.color = colorWord + " " + value;
+        }
+        auto open = line.find('"'), close = line.rfind('"');
+        if (d.kind == "text" && open != std::string::npos && close > open) d.text = line.substr(open + 1, close - open - 1);
+        items.push_back(d);
+    }
+    return items;
+}
+
+const Drawn* drawnAt(const std::vector<Drawn>& items, float x, float y) {
+    for (auto& d : items)
+        if (d.kind == "text" && d.x == x && d.y == y) return &d;
+    return nullptr;
+}
+
+}  // namespace simtest

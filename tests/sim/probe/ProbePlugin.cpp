@@ -1,0 +1,97 @@
+// A stand-in plug-in that exercises the host's side of the boundary: listener lists, game-mode
+// changes, the allocator and position reports. Slot 5 selects an action (see `act`).
+#include <link.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "core/host/HostAbi.h"
+#include "core/host/HostImage.h"
+
+using namespace rbr::abi;
+
+namespace {
+
+HostImage* g_image = nullptr;
+
+struct Node {
+    HostListener link;
+    const char* name;
+};
+
+void RBR_THISCALL nodeDestroy(HostListener*) {}
+
+void RBR_THISCALL onGameMode(HostListener* self, void* arg) {
+    auto* node = reinterpret_cast<Node*>(self);
+    std::printf("probe %s arg=%d image=%d\n", node->name, *static_cast<int32_t*>(arg), g_image->gameMode);
+}
+
+void RBR_THISCALL onPosition(HostListener* self, void* arg) {
+    float raw = *static_cast<float*>(arg);
+    HostStage* stage = g_image->currentStage;
+    float metres = stage ? g_image->functions.stageLocation(stage, raw) : -1.f;
+    float speed = stage ? g_image->functions.carSpeed(stage) : -1.f;
+    std::printf("probe position raw=%g metres=%.1f speed=%.1f mode=%d\n", raw, metres, speed, g_image->gameMode);
+}
+
+const HostListenerSlots kModeSlots = {&nodeDestroy, &onGameMode};
+const HostListenerSlots kPositionSlots = {&nodeDestroy, &onPosition};
+
+Node g_first{{&kModeSlots, nullptr, nullptr, nullptr, 0, nullptr}, "first"};
+Node g_second{{&kModeSlots, nullptr, nullptr, nullptr, 0, nullptr}, "second"};
+Node g_drivingOnly{{&kModeSlots, nullptr, nullptr, nullptr, 0, nullptr}, "driving-only"};
+Node g_position{{&kPositionSlots, nullptr, nullptr, nullptr, 0, nullptr}, "position"};
+
+void act(uint32_t action) {
+    auto& f = g_image->functions;
+    switch (action) {
+        case 1: f.free(std::malloc(16)); break;  // memory the host never handed out
+        case 2: {
+            void* p = f.alloc(32);
+            f.free(p);
+            f.free(p);
+            break;
+        }
+        case 3: f.free(f.alloc(64)); break;
+        case 4: throw std::runtime_error("escapes");
+        case 5: f.unlinkListener(&g_first.link); break;
+        case 6: f.addListener(&g_image->lists.gameMode, &g_first.link); break;  // while still linked
+    }
+}
+
+const char* RBR_THISCALL name(PluginObject*) { return "Probe"; }
+void* RBR_THISCALL destroy(PluginObject* self, uint32_t) { return self; }
+void RBR_THISCALL none(PluginObject*) {}
+void RBR_THISCALL none6(PluginObject*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void RBR_THISCALL slot5(PluginObject*, uint32_t a) { act(a); }
+void RBR_THISCALL none3(PluginObject*, uint32_t, uint32_t, uint32_t) {}
+void RBR_THISCALL none4(PluginObject*, uint32_t, uint32_t, uint32_t, uint32_t) {}
+
+const PluginSlots kSlots = {&destroy, &name, &none, &none, &none6, &slot5, &none3, &none4, &none3};
+PluginObject g_plugin{&kSlots};
+
+// The image sits at a fixed offset from the host executable, the program that loaded us.
+HostImage* findImage() {
+    uintptr_t base = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            *static_cast<uintptr_t*>(out) = info->dlpi_addr;
+            return 1;
+        },
+        &base);
+    return reinterpret_cast<HostImage*>(base + kHostImageOffset);
+}
+
+}  // namespace
+
+RBR_EXPORT PluginObject* RBR_CreatePlugin(HostGame*) {
+    g_image = findImage();
+    auto& f = g_image->functions;
+    for (Node* n : {&g_first, &g_second, &g_drivingOnly, &g_position}) f.listenerInit(&n->link);
+    f.addListener(&g_image->lists.gameMode, &g_first.link);
+    f.addListener(&g_image->lists.gameMode, &g_second.link);
+    f.addListenerForMode(&g_image->lists.gameMode, 1, &g_drivingOnly.link);
+    f.addListener(&g_image->lists.position, &g_position.link);
+    return &g_plugin;
+}
