@@ -1,5 +1,7 @@
 #pragma once
-// File-system queries and operations. Paths may use '\' or '/' on every backend.
+// File-system queries and operations. Paths may use '\' or '/' on every backend, and name files
+// ignoring letter case as Windows does: on posix a path that does not exist exactly is matched
+// component by component ignoring case; components that exist in no case are used as given.
 #include <string>
 
 namespace rbr::platform {
@@ -25,7 +27,8 @@ bool createDirectory(const char* path);
 // Replaces target with source in one step (MoveFileEx with MOVEFILE_REPLACE_EXISTING).
 bool replaceFile(const char* source, const char* target);
 
-// The preferred separator of the backend ('\\' or '/') and a path converted to native separators.
+// The preferred separator of the backend ('\\' or '/') and the path the native API needs: native
+// separators and, on posix, the letter case of the existing components (for std::fstream and the like).
 char nativeSeparator();
 std::string nativePath(const char* path);
 
