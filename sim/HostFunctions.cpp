@@ -3,12 +3,22 @@
 #include <time.h>
 
 #include "Allocator.h"
+#include "Car.h"
+#include "CoDriverBank.h"
 #include "EventHub.h"
+#include "SoundPlayer.h"
+#include "Stage.h"
 
 namespace sim {
 
 namespace {
 int g_frameDraws = 0;
+int g_hudDraws = 0;
+
+void drawHud() { ++g_hudDraws; }
+
+// The host has no texts for the plug-in's keys.
+const wchar_t* textLookup(const char*) { return nullptr; }
 }
 
 void frameDraw() { ++g_frameDraws; }
@@ -35,6 +45,19 @@ void bindHostFunctions(rbr::abi::HostFunctions& f) {
     f.unlinkListener = &unlinkListener;
     f.alloc = &hostAlloc;
     f.free = &hostFree;
+    f.stageLocation = &stageLocation;
+    f.carSpeed = &carSpeed;
+    f.playSample = &playSample;
+    f.pauseSounds = &pauseSounds;
+    f.stopCoDriverSounds = &stopCoDriverSounds;
+    f.placeCar = &placeCar;
+    f.replayStep = &replayStep;
+    f.replayRestart = &replayRestart;
+    f.replaySeekEnd = &replaySeekEnd;
+    f.drawHud = &drawHud;
+    f.textLookup = &textLookup;
+    f.bankSample = &bankSample;
+    f.releaseBank = &releaseBank;
     f.frameDraw = &frameDraw;
 }
 

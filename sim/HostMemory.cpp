@@ -23,6 +23,7 @@ __attribute__((section(".rbrhost"))) HostImage g_image{};
 // Only values without relocations here, so the section stays read-only. The pointers are written
 // once at start-up, the way a loader binds imports.
 inline constexpr float kHostConstant = 14400.0f;
+inline constexpr float kCalloutLeadTime = 2.0f;  // seconds, the host's own setting
 __attribute__((section(".rbrcode"))) const HostCode g_code = {
     kHostConstant, {0x74, 0x05}, {0, 0}, nullptr, nullptr, nullptr, nullptr, nullptr};
 
@@ -89,6 +90,8 @@ bool placeHostMemory() {
         return false;
     }
     bindHostFunctions(g_image.functions);
+    g_image.hasCoDriverBank = 1;
+    g_image.calloutLeadTime = kCalloutLeadTime;
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "Faults.h"
 #include "HostMemory.h"
 #include "Script.h"
+#include "Session.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(true);
     sim::Script script;
     sim::addCommands(script);
+    sim::addGameCommands(script);
 
     std::string command = argc > 1 ? argv[1] : "";
     if (command == "--help" || command == "-h") {

@@ -93,6 +93,38 @@ void GameFolder::makeReadOnly() {
     fs::permissions(root_, readOnly);
 }
 
+namespace {
+void putWord(std::string& image, size_t at, int32_t value) {
+    if (image.size() < at + 4) image.resize(at + 4, '\0');
+    for (int i = 0; i < 4; ++i) image[at + i] = static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
+}
+}  // namespace
+
+void GameFolder::addStage(int number, const std::vector<rbr::pacenotes::PaceNoteRecord>& notes) const {
+    // The smallest track file the host reads: header, one animation set "Driveline", its notes, names.
+    std::string image = "MINAATAD";
+    putWord(image, 8, 18);
+    putWord(image, 16, 56);   // animation-set table
+    putWord(image, 48, -1);   // no registration zone
+    putWord(image, 56, 1);
+    putWord(image, 60, 68);   // the set's header
+    putWord(image, 64, 68);
+    const int32_t notesAt = 68 + 68, namesAt = notesAt + static_cast<int32_t>(notes.size() * 12);
+    putWord(image, 68 + 24, static_cast<int32_t>(notes.size()));
+    putWord(image, 68 + 56, notes.empty() ? 0 : notesAt);
+    image.resize(notesAt);
+    image.append(reinterpret_cast<const char*>(notes.data()), notes.size() * 12);
+    putWord(image, 44, namesAt);
+    putWord(image, namesAt, 1);
+    image += std::string("Driveline") + '\0';
+    char name[32];
+    std::snprintf(name, sizeof name, "stage%02d", number);
+    write(std::string("Maps/") + name + ".dls", image);
+    std::string ini = fs::exists(file("Maps/tracks.ini")) ? read("Maps/tracks.ini") : "[General]\nDriveLineExt=dls\n";
+    std::snprintf(name, sizeof name, "%02d", number);
+    write("Maps/tracks.ini", ini + "[Map" + name + "]\nTrackName=Maps\\stage" + name + "\n");
+}
+
 SimResult GameFolder::run(const std::string& script) const {
     const fs::path scriptFile = scratch_ / "script.txt", outFile = scratch_ / "out.txt", errFile = scratch_ / "err.txt";
     std::ofstream(scriptFile) << script;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "pacenotes/PaceNoteRecord.h"
+
 namespace simtest {
 
 struct SimResult {
@@ -43,6 +45,9 @@ public:
     // Makes the whole folder unwritable for the simulator (which then runs as an unprivileged user
     // when the tests run as root, since root ignores permissions).
     void makeReadOnly();
+
+    // A track file holding `notes` in its "Driveline" set, named by Maps/tracks.ini as stage `number`.
+    void addStage(int number, const std::vector<rbr::pacenotes::PaceNoteRecord>& notes) const;
 
     // Runs `korvane-sim run -` with the script on standard input.
     SimResult run(const std::string& script) const;

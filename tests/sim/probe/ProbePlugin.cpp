@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/host/HostAbi.h"
@@ -27,9 +28,32 @@ void RBR_THISCALL onGameMode(HostListener* self, void* arg) {
     std::printf("probe %s arg=%d image=%d\n", node->name, *static_cast<int32_t*>(arg), g_image->gameMode);
 }
 
+bool g_coDriver = false;
+
+// Calls each note as the car comes within 50 m of it, with the host's own sample.
+void callNotes(HostStage* stage, float metres) {
+    auto* notes = static_cast<uint8_t*>(stage->paceNotes.records);
+    for (int i = 0; i < stage->paceNotes.count; ++i) {
+        uint32_t flags;
+        float location;
+        std::memcpy(&flags, notes + 12 * i + 4, 4);
+        std::memcpy(&location, notes + 12 * i + 8, 4);
+        if ((flags & 0x200) || location > metres + 50) continue;
+        flags |= 0x200;
+        std::memcpy(notes + 12 * i + 4, &flags, 4);
+        uint32_t length = 0;
+        const void* sample = g_image->functions.bankSample("CARE", -1, &length);
+        g_image->functions.playSample(sample, length, 0);
+    }
+}
+
 void RBR_THISCALL onPosition(HostListener* self, void* arg) {
     float raw = *static_cast<float*>(arg);
     HostStage* stage = g_image->currentStage;
+    if (g_coDriver) {
+        if (stage) callNotes(stage, g_image->functions.stageLocation(stage, raw));
+        return;
+    }
     float metres = stage ? g_image->functions.stageLocation(stage, raw) : -1.f;
     float speed = stage ? g_image->functions.carSpeed(stage) : -1.f;
     std::printf("probe position raw=%g metres=%.1f speed=%.1f mode=%d\n", raw, metres, speed, g_image->gameMode);
@@ -57,6 +81,15 @@ void act(uint32_t action) {
         case 4: throw std::runtime_error("escapes");
         case 5: f.unlinkListener(&g_first.link); break;
         case 6: f.addListener(&g_image->lists.gameMode, &g_first.link); break;  // while still linked
+        case 7: g_coDriver = true; break;
+        case 8: {  // samples that are no audio: empty, garbage, a cut-off WAV header
+            static const char garbage[] = "definitely not a sound file";
+            static const char cutWav[] = "RIFF\x24\x08\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0";
+            f.playSample(garbage, 0, 0);
+            f.playSample(garbage, sizeof garbage, 0);
+            f.playSample(cutWav, sizeof cutWav - 1, 0);
+            break;
+        }
     }
 }
 

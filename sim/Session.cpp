@@ -1,0 +1,207 @@
+#include "Session.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+#include "Car.h"
+#include "CoDriverBank.h"
+#include "EventHub.h"
+#include "HostMemory.h"
+#include "HostNames.h"
+#include "SoundPlayer.h"
+#include "Stage.h"
+
+namespace sim {
+
+using rbr::pacenotes::PaceNoteRecord;
+
+namespace {
+
+constexpr int kDriving = 1, kReplay = 8, kLoading = 13;
+constexpr int kReplayPlaying = 2, kReplayPaused = 4;
+constexpr int kMaxFrames = 60 * 60 * 60;  // an hour of driving ends any run
+
+double g_runTime = 0;
+
+bool parseFloat(const std::string& text, float& value) {
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    return !text.empty() && *end == '\0';
+}
+
+// The Played marks of the host's table before a report, to see which notes the plug-in called in it.
+struct PlayedSnapshot {
+    const PaceNoteRecord* table = nullptr;
+    std::vector<bool> played;
+
+    void take() {
+        int count = 0;
+        table = stageNotes(count);
+        played.resize(count);
+        for (int i = 0; i < count; ++i) played[i] = table[i].flags & kPlayedFlag;
+    }
+    std::string newlyPlayed() const {
+        int count = 0;
+        const PaceNoteRecord* now = stageNotes(count);
+        if (now != table || count != static_cast<int>(played.size())) return "";  // the table was replaced
+        std::string notes;
+        char at[32];
+        for (int i = 0; i < count; ++i) {
+            if (played[i] || !(now[i].flags & kPlayedFlag)) continue;
+            std::snprintf(at, sizeof at, "@%.1f", now[i].location);
+            notes += (notes.empty() ? "" : ", ") + describeNote(now[i]) + at;
+        }
+        return notes;
+    }
+};
+
+// One position report, as the game makes it every frame of a stage or replay.
+void reportFrame() {
+    auto& img = image();
+    setSoundClock(g_runTime, img.stageClock, carLocation());
+    PlayedSnapshot snapshot;
+    snapshot.take();
+    float raw = img.car ? img.car->rawPosition : rawFromMetres(carLocation());
+    notify(img.lists.position, &raw);
+    attributeQueued(snapshot.newlyPlayed());
+    if (code().frameDrawCall) code().frameDrawCall();
+    g_runTime += kFrameSeconds;
+}
+
+bool writeOutputs(std::string& error) {
+    if (!writeCallouts("", error)) return false;
+    auto s = soundStats();
+    std::printf("callouts %zu samples (%zu without audio), %.1f s -> callouts.wav, callouts.tsv\n", s.samples,
+                s.undecodable, s.seconds);
+    return true;
+}
+
+bool needStage(std::string& error) {
+    if (image().currentStage && image().car) return true;
+    error = "no stage loaded (use 'stage N' first)";
+    return false;
+}
+
+}  // namespace
+
+void addGameCommands(Script& script) {
+    script.add("stage", "stage N",
+               "load stage N (Maps/tracks.ini section MapNN), game mode 13 then 1 with the car at the start",
+               [](const Words& args, std::string& error) {
+                   long n = 0;
+                   char* end = nullptr;
+                   if (args.size() != 1 || (n = std::strtol(args[0].c_str(), &end, 10), *end) || n < 0 || n > 99) {
+                       error = "usage: stage N (0-99)";
+                       return false;
+                   }
+                   if (!loadStage(static_cast<int>(n), error)) return false;
+                   int count = 0;
+                   const PaceNoteRecord* notes = stageNotes(count);
+                   auto& img = image();
+                   resetCar(notes, count, img.currentStage->referenceDistance);
+                   img.stageClock = 0;
+                   for (float& split : img.splitTimes) split = 0;
+                   std::printf("stage %ld: %s, %d pace notes, %.1f m\n", n, stageTrackFile().c_str(), count,
+                               img.currentStage->length);
+                   changeGameMode(kLoading);
+                   changeGameMode(kDriving);
+                   return true;
+               });
+    script.add("drive", "drive [METRES]",
+               "drive at 60 reports a second to METRES (default the end of the stage); writes the callouts",
+               [](const Words& args, std::string& error) {
+                   if (!needStage(error)) return false;
+                   auto& img = image();
+                   float target = img.currentStage->length;
+                   if (args.size() > 1 || (args.size() == 1 && !parseFloat(args[0], target))) {
+                       error = "usage: drive [METRES]";
+                       return false;
+                   }
+                   if (img.gameMode != kDriving) changeGameMode(kDriving);
+                   int frameCount = 0;
+                   while (carLocation() < target && frameCount++ < kMaxFrames && img.car) {
+                       driveFrame();
+                       img.stageClock += kFrameSeconds;
+                       recordFrame(img.stageClock);
+                       reportFrame();
+                   }
+                   std::printf("drove to %.1f m in %.2f s (%d reports)\n", carLocation(), img.stageClock, frameCount);
+                   return writeOutputs(error);
+               });
+    script.add("report", "report METRES [SPEED]",
+               "one position report with the car at METRES and SPEED m/s (anything, even nan or past the end)",
+               [](const Words& args, std::string& error) {
+                   float at = 0, speed = 0;
+                   if (args.empty() || args.size() > 2 || !parseFloat(args[0], at) ||
+                       (args.size() == 2 && !parseFloat(args[1], speed))) {
+                       error = "usage: report METRES [SPEED]";
+                       return false;
+                   }
+                   if (!needStage(error)) return false;
+                   setCar(at, speed);
+                   reportFrame();
+                   std::printf("reported %g m at %g m/s\n", at, speed);
+                   return true;
+               });
+    script.add("replay", "replay", "game mode 8 and play the recorded run from its start; writes the callouts",
+               [](const Words& args, std::string& error) {
+                   if (!args.empty()) {
+                       error = "usage: replay";
+                       return false;
+                   }
+                   if (!needStage(error)) return false;
+                   if (frames().size() < 2) {
+                       error = "nothing recorded to replay (use 'drive' first)";
+                       return false;
+                   }
+                   auto& img = image();
+                   changeGameMode(kReplay);
+                   replayRestart();
+                   img.replay.state = kReplayPlaying;
+                   int reports = 0;
+                   for (;;) {
+                       img.stageClock = frames()[replayCursor()].rest[1];
+                       reportFrame();
+                       ++reports;
+                       if (img.replay.state == kReplayPaused) {
+                           std::printf("replay paused at %.1f m\n", carLocation());
+                           break;
+                       }
+                       if (replayStep() != 0) break;
+                   }
+                   std::printf("replayed to %.1f m (%d reports)\n", carLocation(), reports);
+                   return writeOutputs(error);
+               });
+    script.add("notes", "notes", "print the host's pace-note table of the stage (location, call, flags)",
+               [](const Words& args, std::string& error) {
+                   if (!args.empty()) {
+                       error = "usage: notes";
+                       return false;
+                   }
+                   int count = 0;
+                   const PaceNoteRecord* notes = stageNotes(count);
+                   std::printf("notes %d\n", count);
+                   for (int i = 0; i < count; ++i)
+                       std::printf("note %4d %9.1f %-28s flags 0x%08x value %d\n", i, notes[i].location,
+                                   describeNote(notes[i]).c_str(), notes[i].flags, notes[i].value);
+                   return true;
+               });
+    script.add("status", "status", "print game mode, stage, car, recording and the host's bank state",
+               [](const Words& args, std::string& error) {
+                   if (!args.empty()) {
+                       error = "usage: status";
+                       return false;
+                   }
+                   auto& img = image();
+                   std::printf("status mode %d stage %s car %.1f m %.1f m/s clock %.2f s frames %d replay %d bank %s\n",
+                               img.gameMode, img.currentStage ? std::to_string(img.currentStage->number).c_str() : "-",
+                               carLocation(), img.car ? img.car->speed : 0.f, img.stageClock, img.frameCount,
+                               img.replay.state, bankReleased() ? "released" : "kept");
+                   return true;
+               });
+}
+
+}  // namespace sim

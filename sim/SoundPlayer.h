@@ -1,0 +1,30 @@
+#pragma once
+// The host's sound player for co-driver samples: samples queue one after another as a co-driver
+// speaks (the next starts when the previous ends). The whole run is mixed into one track and each
+// sample is noted on a timeline.
+#include <cstdint>
+#include <string>
+
+namespace sim {
+
+// Host functions.
+void playSample(const void* bytes, uint32_t length, int32_t flags);
+void pauseSounds(int32_t flag);
+void stopCoDriverSounds();
+
+// Where the run is when the plug-in plays: the run's clock, the stage clock and the car.
+void setSoundClock(double runTime, float stageTime, float location);
+// Names the notes the plug-in marked played in this report, for the samples it queued in it.
+void attributeQueued(const std::string& notes);
+
+struct SoundStats {
+    size_t samples;      // samples handed to the player
+    size_t undecodable;  // of those, bytes that were no audio
+    double seconds;      // length of the mix
+};
+SoundStats soundStats();
+
+// callouts.wav (the mix) and callouts.tsv (the timeline) in `folder`.
+bool writeCallouts(const std::string& folder, std::string& error);
+
+}  // namespace sim

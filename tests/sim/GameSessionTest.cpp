@@ -1,0 +1,159 @@
+// Stages, the car, the sound player and replays of the simulated game, seen through the stand-in
+// plug-in (which prints position reports or calls each note with a sample of the host's bank).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "SimRun.h"
+
+namespace simtest {
+namespace {
+
+using rbr::pacenotes::PaceNoteRecord;
+
+PaceNoteRecord note(uint16_t type, float location, uint32_t flags = 0) { return {type, 0, flags, location}; }
+
+constexpr uint16_t kHairpinLeft = 0, kFastLeft = 4, kEasyRight = 6, kStart = 21, kFinish = 22;
+
+std::vector<std::vector<std::string>> tsvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> cells;
+        std::istringstream in(line);
+        std::string cell;
+        while (std::getline(in, cell, '\t')) cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// The value after `key` in the simulator's status line.
+float statusValue(const std::string& out, const std::string& key) {
+    auto at = out.rfind("status ");
+    auto k = out.find(" " + key + " ", at);
+    return k == std::string::npos ? NAN : std::stof(out.substr(k + key.size() + 2));
+}
+
+class GameSession : public testing::Test {
+protected:
+    GameSession() { game.usePlugin(KORVANE_SIM_PROBE); }
+    GameFolder game;
+};
+
+TEST_F(GameSession, PositionReportsCarryARawCoordinateTheHostConvertsToMetres) {
+    game.addStage(71, {note(kStart, 0), note(kFastLeft, 100), note(kFinish, 500)});
+    auto r = game.run("load\nstage 71\nreport 100 20\nreport 0 0\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("probe first arg=13 image=0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("probe first arg=1 image=13\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("probe position raw=1250 metres=100.0 speed=20.0 mode=1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("probe position raw=1000 metres=0.0 speed=0.0 mode=1\n"), std::string::npos) << r.out;
+}
+
+TEST_F(GameSession, TheDriverAcceleratesOnStraightsAndBrakesForHairpins) {
+    game.addStage(72, {note(kStart, 0), note(kEasyRight, 900), note(kHairpinLeft, 1000), note(kFinish, 1500)});
+    struct Case {
+        float driveTo, minSpeed, maxSpeed;
+    } cases[] = {
+        {40, 15, 20},    // accelerating from the start: about 18 m/s after 40 m
+        {700, 40, 50},   // a long straight: near top speed
+        {990, 12, 15},   // braking for the hairpin
+        {1001, 6.5, 7.5},  // through the hairpin at its speed
+    };
+    for (auto& c : cases) {
+        auto r = game.run("load\nslot 5 7\nstage 72\ndrive " + std::to_string(c.driveTo) + "\nstatus\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        float speed = statusValue(r.out, "m");
+        EXPECT_GE(speed, c.minSpeed) << "at " << c.driveTo << "\n" << r.out;
+        EXPECT_LE(speed, c.maxSpeed) << "at " << c.driveTo << "\n" << r.out;
+    }
+}
+
+TEST_F(GameSession, DrivingAStageQueuesTheCallsOneAfterAnotherIntoTheOutputs) {
+    game.addStage(73, {note(kStart, 0), note(kFastLeft, 100), note(kEasyRight, 100), note(kHairpinLeft, 400),
+                       note(kFinish, 600)});
+    auto r = game.run("load\nslot 5 7\nstage 73\ndrive\nstatus\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("drove to 60"), std::string::npos) << r.out;
+    EXPECT_EQ(statusValue(r.out, "mode"), 1);
+
+    auto rows = tsvRows(game.read("callouts.tsv"));
+    ASSERT_EQ(rows.size(), 6u) << game.read("callouts.tsv");  // header + the five notes
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"time", "stage_time", "location", "note", "sample", "start", "seconds"}));
+    const char* notes[] = {"START@0.0", "", "", "HAIRPINLEFT@400.0", "FINISH@600.0"};
+    double speakingUntil = 0;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 7u);
+        // FASTLEFT and EASYRIGHT come due in the same report.
+        if (i == 2 || i == 3)
+            EXPECT_EQ(rows[i][3], "FASTLEFT@100.0, EASYRIGHT@100.0");
+        else
+            EXPECT_EQ(rows[i][3], notes[i - 1]);
+        EXPECT_EQ(rows[i][4], "bank:CARE");
+        double queued = std::stod(rows[i][0]), start = std::stod(rows[i][5]), seconds = std::stod(rows[i][6]);
+        EXPECT_GT(seconds, 0.1);
+        EXPECT_NEAR(start, std::max(queued, speakingUntil), 0.002) << "row " << i;
+        speakingUntil = start + seconds;
+    }
+    std::string wav = game.read("callouts.wav");
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_NEAR((wav.size() - 44) / 2 / 22050.0, speakingUntil, 0.01);
+}
+
+TEST_F(GameSession, ReplayPlaysTheRecordedRunInReplayMode) {
+    game.addStage(74, {note(kStart, 0), note(kFinish, 200)});
+    auto r = game.run("load\nstage 74\ndrive 50\nstatus\nreplay\nstatus\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    float frames = statusValue(r.out, "frames");
+    EXPECT_GT(frames, 60);
+    EXPECT_NE(r.out.find("probe first arg=8 image=1\n"), std::string::npos);
+    EXPECT_NE(r.out.find("replayed to 5"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(" + std::to_string(static_cast<int>(frames)) + " reports)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" metres=0.0 speed=0.1 mode=8\n"), std::string::npos)
+        << r.out;  // the replay's first frame
+    EXPECT_EQ(statusValue(r.out, "mode"), 8);
+}
+
+TEST_F(GameSession, NonsenseFromThePlugInOrTheScriptCrashesNothing) {
+    game.addStage(75, {});
+    auto r = game.run(
+        "load\nslot 5 8\nstage 75\nreport 300 nan\nreport 100 10\nreport 99999 inf\nreport -5 -1\n"
+        "drive 30\nnotes\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("stage 75: Maps/stage75.dls, 0 pace notes"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("speed=nan mode=1"), std::string::npos) << r.out;  // NaN reaches the plug-in as is
+    auto rows = tsvRows(game.read("callouts.tsv"));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1][4], "empty");
+    EXPECT_EQ(rows[2][4], "memory:28 bytes (no audio)");
+    EXPECT_EQ(rows[3][4], "memory:24 bytes (no audio)");
+    EXPECT_NE(r.out.find("callouts 3 samples (3 without audio)"), std::string::npos) << r.out;
+}
+
+TEST_F(GameSession, MissingStagesAreScriptErrors) {
+    game.addStage(76, {note(kStart, 0)});
+    std::filesystem::remove(game.file("Maps/stage76.dls"));
+    game.write("Maps/stage77.dls", "MINAATAD short");
+    game.write("Maps/tracks.ini", game.read("Maps/tracks.ini") + "[Map77]\nTrackName=Maps\\stage77\n");
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"stage 78\n", "Maps/tracks.ini names no track for Map78"},
+        {"stage 76\n", "cannot open track file Maps/stage76.dls"},
+        {"stage 77\n", "track file Maps/stage77.dls: not a track data file"},
+        {"drive\n", "no stage loaded"},
+    };
+    for (auto& c : cases) {
+        auto r = game.run(std::string("load\n") + c.script);
+        EXPECT_EQ(r.exitCode, 1) << c.script;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace simtest
