@@ -1,0 +1,232 @@
+// The definition set, language files and voice phrase list shipped in data/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <boost/algorithm/string/case_conv.hpp>
+
+#include "core/Ini.h"
+#include "core/Settings.h"
+#include "pacenotes/DefinitionStore.h"
+#include "pacenotes/MessageReporter.h"
+#include "pacenotes/PaceNoteIdentifiers.h"
+#include "pacenotes/PaceNoteIds.h"
+#include "pacenotes/PaceNoteNumbers.h"
+#include "pacenotes/PaceNoteRecord.h"
+#include "pacenotes/config/DefinitionFiles.h"
+#include "pacenotes/config/LanguageStrings.h"
+#include "TestGameFolder.h"
+
+using namespace rbr::pacenotes;
+using rbr::pacenotes::config::DefinitionFiles;
+using rbr::pacenotes::config::translate;
+
+namespace {
+
+struct CapturedMessages : MessageReporter {
+    std::vector<std::string> shown;
+    void show(const std::string& title, const std::string& text) override { shown.push_back(title + ": " + text); }
+};
+
+class DefaultDefinitions : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The shipped files are only read here, so the source tree itself serves as the game folder.
+        rbr::testing::setHostFolderOverride(KORVANE_SOURCE_DATA);
+        pntest::resetPaceNoteState();
+    }
+    static void TearDownTestSuite() {
+        rbr::testing::setHostFolderOverride("");
+        pntest::resetPaceNoteState();
+    }
+    void SetUp() override {
+        setMessageReporter(&messages_);
+        store_.clear();
+        config::PaceNoteDefinitions defs;
+        auto& files = DefinitionFiles::instance();
+        ASSERT_TRUE(files.exists(ids::PacenotesFile, "Rbr.ini"));
+        ASSERT_TRUE(files.exists(ids::RangesFile, "Rbr.ini"));
+        files.read(ids::PacenotesFile, "Rbr.ini", defs);
+        files.read(ids::RangesFile, "Rbr.ini", defs);
+        store_.add(defs);
+    }
+    void TearDown() override {
+        setMessageReporter(nullptr);
+        store_.clear();
+    }
+
+    static std::map<std::string, std::string> phrases() {
+        std::map<std::string, std::string> result;
+        std::ifstream in(std::string(KORVANE_SOURCE_DATA) + "/voice/phrases.tsv");
+        std::string line;
+        std::getline(in, line);  // column titles
+        while (std::getline(in, line)) {
+            auto tab = line.find('\t');
+            if (tab != std::string::npos) result.emplace(line.substr(0, tab), line.substr(tab + 1));
+        }
+        return result;
+    }
+
+    CapturedMessages messages_;
+    DefinitionStore store_;
+};
+
+TEST_F(DefaultDefinitions, CatalogueOffersTheDefaultFiles) {
+    EXPECT_EQ(DefinitionFiles::instance().listFiles(ids::PacenotesFile), (std::vector<std::string>{"Rbr.ini"}));
+    EXPECT_EQ(DefinitionFiles::instance().listFiles(ids::RangesFile), (std::vector<std::string>{"Rbr.ini"}));
+}
+
+TEST_F(DefaultDefinitions, LoadsCompletelyWithoutComplaint) {
+    EXPECT_TRUE(messages_.shown.empty()) << messages_.shown.front();
+    std::set<std::string> names;
+    for (const auto& d : store_.definitions()) EXPECT_TRUE(names.insert(d->name).second) << "twice: " << d->name;
+    EXPECT_EQ(store_.categories(), (std::vector<std::string>{"TURNS", "ROAD", "HAZARDS", "NOTES", "MODIFIER",
+                                                             "SCALE", "CORNERS", "DANGER"}));
+}
+
+TEST_F(DefaultDefinitions, CoversTheHostsCallsModifiersLinksAndSettings) {
+    std::vector<uint32_t> required;
+    for (uint32_t id = 0; id <= ids::LastLegacy; ++id)
+        if (!ids::isMarker(id)) required.push_back(id);
+    for (uint32_t id : {ids::Finish, ids::CalloutAdjust, ids::EmptyCall, ids::Placeholder, ids::CautionWater,
+                        ids::SoundIndex, ids::Onto, ids::Into, ids::And, ids::CalloutTime, ids::CalloutDistance,
+                        ids::Tightens, ids::TightensBad, ids::Cut, ids::DontCut, ids::Long, ids::Maybe})
+        required.push_back(id);
+    for (uint32_t id : required) EXPECT_NE(store_.findDefinition(id), nullptr) << PaceNoteIds::instance().nameOf(id);
+
+    for (uint32_t bit : {0x1u, 0x2u, 0x4u, 0x20u, 0x40u, 0x80u, 0x400u, 0x2000u, 0x8u, 0x4000u}) {
+        auto d = store_.findModifierDefinition(bit);
+        ASSERT_NE(d, nullptr) << bit;
+        EXPECT_EQ(d->modifier, bit);
+        EXPECT_GE(d->column, 0) << d->name << " must be offered on the modifier page";
+    }
+
+    // What a co-driver links with: tight corners are run into, a bridge is driven onto.
+    struct Link {
+        uint32_t id;
+        const char* word;
+    } links[] = {{ids::HairpinLeft, "INTO"}, {ids::Left90, "INTO"}, {ids::KRight, "INTO"},
+                 {ids::FastLeft, "AND"},     {ids::Bridge, "ONTO"},  {ids::Caution, ""}, {ids::Finish, ""}};
+    for (const Link& l : links) EXPECT_EQ(store_.findDefinition(l.id)->link, l.word) << l.id;
+}
+
+TEST_F(DefaultDefinitions, ExtendedCallsNameAStandardCall) {
+    auto& standard = PaceNoteStandardCalls::instance();
+    int extended = 0;
+    for (const auto& d : store_.definitions()) {
+        if (ids::isDistanceId(d->id) || d->id <= ids::LastLegacy || d->id > ids::LastDefinable) continue;
+        ++extended;
+        ASSERT_TRUE(standard.findId(d->standard)) << d->name;
+        EXPECT_FALSE(d->category.empty()) << d->name;
+        EXPECT_GE(d->column, 0) << d->name;
+        EXPECT_FALSE(d->texture.empty()) << d->name;
+        EXPECT_FALSE(d->files.empty()) << d->name;
+        EXPECT_EQ(PaceNoteIds::instance().nameOf(d->id), d->name);
+        EXPECT_EQ(store_.findDefinition(d->id), d);
+    }
+    EXPECT_GE(extended, 30);
+
+    setDefinitionLookup(&store_);
+    PaceNoteRecord r{};
+    r.setId(*PaceNoteIds::instance().findId("LEFT3"));
+    EXPECT_EQ(standard.nameOf(r.standardCall()), "MEDIUMLEFT");
+    EXPECT_EQ(store_.findDefinition(r.id())->name, "LEFT3");
+    r.setId(*PaceNoteIds::instance().findId("OVERJUMP"));
+    EXPECT_EQ(standard.nameOf(r.standardCall()), "JUMP");
+    setDefinitionLookup(nullptr);
+
+    // Every link word names a link identifier.
+    for (const auto& d : store_.definitions())
+        if (!d->link.empty()) {
+            EXPECT_TRUE(PaceNoteIds::instance().findId(d->link)) << d->name;
+        }
+}
+
+TEST_F(DefaultDefinitions, RangesAddCallableDistances) {
+    auto& numbers = PaceNoteNumbers::instance();
+    for (uint32_t n : {20u, 40u, 60u, 80u, 120u, 250u}) {
+        EXPECT_EQ(numbers.nameOf(n), std::to_string(n));
+        auto d = store_.findDefinitionByName(std::to_string(n));
+        ASSERT_NE(d, nullptr) << n;
+        EXPECT_EQ(d->id, (n << 16) + 4080);
+        EXPECT_EQ(store_.findDefinition(ids::distanceId(n)), d);
+    }
+    for (uint32_t n : {10u, 15u, 30u, 100u, 1000u}) EXPECT_NE(store_.findDefinition(ids::distanceId(n)), nullptr) << n;
+    EXPECT_EQ(numbers.getNearestDistance(39), 40.0f);
+    EXPECT_EQ(numbers.getNearestDistance(230), 250.0f);
+    EXPECT_EQ(numbers.getNearestDistance(224), 200.0f);
+}
+
+TEST_F(DefaultDefinitions, EverySampleHasAPhrase) {
+    const auto spoken = phrases();
+    std::set<std::string> used;
+    for (const auto& d : store_.definitions()) {
+        for (size_t i = 0; i < d->files.size(); ++i) {
+            const std::string file = d->sampleFile(i);
+            used.insert(file);
+            auto phrase = spoken.find(file);
+            ASSERT_NE(phrase, spoken.end()) << d->name << ": " << file;
+            EXPECT_FALSE(phrase->second.empty()) << file;
+            EXPECT_NE(d->sampleLabel(i), file) << d->name << " entries carry a label";
+        }
+    }
+    for (const auto& [file, text] : spoken) EXPECT_TRUE(used.count(file)) << "phrase never used: " << file;
+}
+
+TEST_F(DefaultDefinitions, EveryDefinitionTextResolves) {
+    for (const auto& d : store_.definitions()) {
+        EXPECT_NE(translate(d->name, d->source), d->name) << d->source;
+        for (size_t i = 0; i < d->files.size(); ++i)
+            EXPECT_NE(translate(d->sampleLabel(i), d->source), d->sampleLabel(i)) << d->name;
+        if (!d->category.empty()) {
+            EXPECT_NE(translate(d->category, d->source), d->category) << d->name;
+        }
+    }
+}
+
+TEST_F(DefaultDefinitions, PackageStringsNameEveryCallAndModifier) {
+    const std::string file = config::packageStringsFile();
+    std::vector<std::string> keys = {"SOUND_INDEX", "SOUND_FILE", "STANDARD_CALL", "PACENOTES_FILE", "RANGES_FILE"};
+    for (const auto& [id, name] : PaceNoteIds::instance().entries())
+        if (!name.empty() && !ids::isDistanceId(id)) keys.push_back(name);
+    for (const auto& table : {PaceNoteModifiers::instance().names(), PaceNoteStandardCalls::instance().names()})
+        keys.insert(keys.end(), table.begin(), table.end());
+    for (const auto& d : store_.definitions())
+        if (!ids::isDistanceId(d->id)) keys.push_back(d->name);
+    for (const auto& category : store_.categories()) keys.push_back(category);
+    for (const auto& key : keys) EXPECT_NE(translate(key, file), key) << key;
+}
+
+TEST_F(DefaultDefinitions, MainStringsHoldEveryProgramKey) {
+    const char* keys[] = {
+        "FileDontExist", "ReadDefinitionIniFile", "ReadDlsFailed", "BackupDlsFailed", "SaveDlsSucceeded",
+        "SaveDlsFile", "ReadBtbFile", "ReadBtbSucceeded", "ReadBtbFailed", "SaveBtbFile", "SaveBtbSucceeded",
+        "SaveBtbFailed", "SaveTsvFile", "SaveTsvSucceeded", "SaveTsvFailed", "WriteIniFailed", "NoPaceNotes",
+        "OpenFileFailed", "WriteFileFailed", "UNKNOWN", "Location", "Id", "Name", "Translation", "Modifier",
+        "NoLink", "Sticky", "CalloutValue", "Category", "File", "SaveAsBtb", "ExportToTsv", "ReadFromBtb",
+        "RemoveAll", "Settings", "ShowPaceNotes3D", "ShowPaceNotes", "ShowDistance", "ShowDistanceCountdown",
+        "FillStack", "ShowIngameClock", "ShowCheckPointTimes", "ShowDriveLineBar", "ShowEnhancedFps",
+        "ShowCameraPosition", "Extras", "ShowCarDamage", "ShowStandardCall", "Mute", "NoWrongWay", "CarPosition",
+        "Delete", "Add", "Save", "Pacenotes", "Loc", "Pacenote", "PacenoteProperties", "Apply", "Cancel", "Drive",
+        "Filter", "Filename", "Load", "SaveAs", "CannotFindRequestedFile", "FileAlreadyExistsReplace", "Camera",
+        "Dash", "MiniDash", "FullDash", "Replay", "ReplaySpeed", "MuteReplayPacenotes", "ShowReplayHUD",
+        "ShowExterior", "Near", "Target", "Step", "SaveCamera", "SaveCameraSucceeded", "SaveCameraFailed",
+        "SaveDash", "SaveDashSucceeded", "SaveDashFailed", "CamZero", "CamExternal", "CamTwo", "CamBonnet",
+        "CamBonnet2", "CamInternal", "CamSix", "CamReplay", "CamHeli", "CamNine", "CamAnimation", "CamB",
+        "CarDamage", "Details", "SERV_CARPART", "SERV_DAMAGE", "Feature", "Status", "Enabled", "Disabled",
+        "CalloutHandler", "PacenoteEditor", "CameraEditor",
+    };
+    // Some texts equal their keys ("Id"), so presence is checked in the file itself.
+    const std::string path = config::languageFolder() + config::mainStringsFile();
+    std::set<std::string> present;
+    for (const auto& key : rbr::ini::listKeys(path, "STRINGS"))
+        if (!rbr::ini::readText(path, "STRINGS", key, "").empty()) present.insert(boost::to_upper_copy(key));
+    for (const char* key : keys) EXPECT_TRUE(present.count(boost::to_upper_copy(std::string(key)))) << key;
+}
+
+}  // namespace
