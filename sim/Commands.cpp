@@ -57,6 +57,14 @@ const char* const kDemoScript =
     "echo \"== Plugins/Korvane/Korvane.ini\"\n"
     "print Plugins/Korvane/Korvane.ini\n";
 
+const char* const kDemoStageScript =
+    "echo \"== stage 1: drive, then the replay\"\n"
+    "stage 1\n"
+    "drive\n"
+    "replay\n"
+    "mode 0\n"
+    "allocs\n";
+
 void addCommands(Script& script) {
     script.add("load", "load", "load Plugins/Korvane.so and call RBR_CreatePlugin with the game interface",
                [](const Words& args, std::string& error) {

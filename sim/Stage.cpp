@@ -21,12 +21,16 @@ constexpr uint16_t kFinish = 22, kEndOfTrack = 24, kStart = 21;
 constexpr float kDefaultLength = 1000.f;
 
 float lengthOf(const std::vector<PaceNoteRecord>& notes) {
-    float end = -1, last = 0;
+    // From the start to the finish line; the end of the track lies behind it.
+    float finish = -1, end = -1, last = 0;
     for (auto& n : notes) {
         if (!std::isfinite(n.location)) continue;
-        if ((n.type == kFinish || n.type == kEndOfTrack) && !(n.flags & 0x4000)) end = std::max(end, n.location);
+        bool plain = !(n.flags & 0x4000);
+        if (plain && n.type == kFinish) finish = std::max(finish, n.location);
+        if (plain && n.type == kEndOfTrack) end = std::max(end, n.location);
         last = std::max(last, n.location);
     }
+    if (finish > 0) return finish;
     if (end > 0) return end;
     return notes.empty() ? kDefaultLength : last + 100.f;
 }

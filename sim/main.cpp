@@ -13,6 +13,7 @@
 #include "Commands.h"
 #include "Faults.h"
 #include "HostMemory.h"
+#include "IniFile.h"
 #include "Script.h"
 #include "Session.h"
 
@@ -20,7 +21,8 @@ namespace {
 
 const char* const kUsage =
     "usage: korvane-sim run SCRIPT     run a script file (\"-\" reads standard input)\n"
-    "       korvane-sim demo           load the plug-in, draw its front-end page, print Korvane.ini\n"
+    "       korvane-sim demo           load the plug-in, draw its front-end page, print Korvane.ini;\n"
+    "                                  then drive and replay stage 1 when Maps/tracks.ini names it\n"
     "       korvane-sim --help\n";
 
 const char* const kAbout =
@@ -105,5 +107,7 @@ int main(int argc, char** argv) {
         return sim::kExitScriptError;
     }
     if (!sim::placeHostMemory()) return sim::kExitScriptError;
+    if (demo && !sim::iniValue("Maps/tracks.ini", "Map01", "TrackName", "").empty())
+        demoText.str(std::string(sim::kDemoScript) + sim::kDemoStageScript);
     return finish(script.run(*in, source));
 }
