@@ -1,3 +1,10 @@
-#include "core/host/HostAbi.h"
-// Placeholder until the plug-in object lands.
-RBR_EXPORT rbr::abi::PluginObject* RBR_CreatePlugin(rbr::abi::HostGame*) { return nullptr; }
+// The plug-in's only export. The host calls it once with its game interface and keeps the result.
+#include "core/RbrPlugin.h"
+
+RBR_EXPORT rbr::abi::PluginObject* RBR_CreatePlugin(rbr::abi::HostGame* game) {
+    try {
+        return rbr::createPlugin(game);
+    } catch (...) {
+        return nullptr;
+    }
+}

@@ -1,0 +1,180 @@
+#include "core/host/Host.h"
+
+#include "core/Settings.h"
+#include "platform/Module.h"
+
+namespace rbr {
+
+namespace {
+
+struct HostBinding {
+    void* base = nullptr;                // the executable's load address once found
+    abi::HostGame* game = nullptr;
+    abi::HostImage* testImage = nullptr;
+    abi::HostCode* testCode = nullptr;
+};
+
+HostBinding& binding() {
+    static HostBinding b;
+    return b;
+}
+
+abi::HostFunctions* functions() {
+    abi::HostImage* image = hostImage();
+    return image ? &image->functions : nullptr;
+}
+
+}  // namespace
+
+void* moduleBase() {
+    HostBinding& b = binding();
+    if (b.testImage) return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(b.testImage) - abi::kHostImageOffset);
+    if (b.base) return b.base;
+    const std::string name = RbrExeNameSetting().read();
+    b.base = platform::moduleHandle(name.c_str());
+    // Without the module the private copy of the executable would stand in; until it exists the base
+    // stays null and host operations are skipped.
+    return b.base;
+}
+
+void* HostAddress::resolve() const {
+    void* base = moduleBase();
+    if (!base) return nullptr;
+    return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(base) + offset);
+}
+
+abi::HostImage* hostImage() {
+    if (binding().testImage) return binding().testImage;
+    return HostAddress{abi::kHostImageOffset}.as<abi::HostImage>();
+}
+
+abi::HostCode* hostCode() {
+    if (binding().testImage) return binding().testCode;
+    return HostAddress{abi::kHostCodeOffset}.as<abi::HostCode>();
+}
+
+abi::HostGame* hostGame() { return binding().game; }
+void setHostGame(abi::HostGame* game) { binding().game = game; }
+
+int32_t gameMode() {
+    abi::HostImage* image = hostImage();
+    return image ? image->gameMode : 0;
+}
+
+abi::HostStage* currentStage() {
+    abi::HostImage* image = hostImage();
+    return image ? image->currentStage : nullptr;
+}
+
+float calloutLeadTime() {
+    abi::HostImage* image = hostImage();
+    return image ? image->calloutLeadTime : 0.0f;
+}
+
+std::optional<float> carRawPosition() {
+    abi::HostImage* image = hostImage();
+    if (!image || !image->car) return std::nullopt;
+    return image->car->rawPosition;
+}
+
+abi::HostReplay* replayPlayer() {
+    abi::HostImage* image = hostImage();
+    return image ? &image->replay : nullptr;
+}
+
+void* graphicsDevice() {
+    abi::HostImage* image = hostImage();
+    return image ? image->graphicsDevice : nullptr;
+}
+
+void* mainWindow() {
+    abi::HostImage* image = hostImage();
+    return image ? image->mainWindow : nullptr;
+}
+
+void* hostAlloc(size_t size) {
+    abi::HostFunctions* f = functions();
+    return f && f->alloc ? f->alloc(static_cast<uint32_t>(size)) : nullptr;
+}
+
+void hostFree(void* block) {
+    abi::HostFunctions* f = functions();
+    if (block && f && f->free) f->free(block);
+}
+
+float stageLocation(abi::HostStage* stage, float raw) {
+    abi::HostFunctions* f = functions();
+    return f && f->stageLocation ? f->stageLocation(stage, raw) : 0.0f;
+}
+
+float carSpeed(abi::HostStage* stage) {
+    abi::HostFunctions* f = functions();
+    return f && f->carSpeed ? f->carSpeed(stage) : 0.0f;
+}
+
+void playSample(const void* bytes, uint32_t length) {
+    abi::HostFunctions* f = functions();
+    if (f && f->playSample) f->playSample(bytes, length, 0);
+}
+
+void pauseSounds(int32_t flag) {
+    abi::HostFunctions* f = functions();
+    if (f && f->pauseSounds) f->pauseSounds(flag);
+}
+
+void stopCoDriverSounds() {
+    abi::HostFunctions* f = functions();
+    if (f && f->stopCoDriverSounds) f->stopCoDriverSounds();
+}
+
+void placeCar(float framePosition) {
+    abi::HostFunctions* f = functions();
+    if (f && f->placeCar) f->placeCar(framePosition);
+}
+
+int32_t replayStep() {
+    abi::HostFunctions* f = functions();
+    return f && f->replayStep ? f->replayStep() : 1;
+}
+
+void replayRestart() {
+    abi::HostFunctions* f = functions();
+    if (f && f->replayRestart) f->replayRestart();
+}
+
+void replaySeekEnd() {
+    abi::HostFunctions* f = functions();
+    if (f && f->replaySeekEnd) f->replaySeekEnd();
+}
+
+void drawHud() {
+    abi::HostFunctions* f = functions();
+    if (f && f->drawHud) f->drawHud();
+}
+
+const wchar_t* textLookup(const char* key) {
+    abi::HostFunctions* f = functions();
+    return f && f->textLookup ? f->textLookup(key) : nullptr;
+}
+
+const void* bankSample(const char* name, int32_t index, uint32_t& length) {
+    length = 0;
+    abi::HostFunctions* f = functions();
+    return f && f->bankSample ? f->bankSample(name, index, &length) : nullptr;
+}
+
+void releaseBank() {
+    abi::HostFunctions* f = functions();
+    if (f && f->releaseBank) f->releaseBank();
+}
+
+namespace testing {
+void installHost(abi::HostImage* image, abi::HostCode* code) {
+    HostBinding& b = binding();
+    b.testImage = image;
+    b.testCode = image ? code : nullptr;
+    b.base = nullptr;
+}
+}  // namespace testing
+
+}  // namespace rbr

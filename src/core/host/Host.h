@@ -1,0 +1,67 @@
+#pragma once
+// The plug-in's way into the host: the game interface object, host values and host functions at
+// fixed offsets from the host executable's load address (resolved on every use, never cached across
+// calls), and thin operations over them. Every operation gives a neutral value while the host
+// executable is not found, so callers never touch memory that is not there.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "core/host/HostImage.h"
+
+namespace rbr {
+
+// Load address of the host executable (the module named by "rbrExeName" in Stonefly.ini); null while
+// the process has no such module. Kept once found; a miss is retried on the next call.
+void* moduleBase();
+
+// A host location as an offset from moduleBase().
+struct HostAddress {
+    uintptr_t offset = 0;
+    // base + offset, or null while the base is unknown.
+    void* resolve() const;
+    template <class T>
+    T* as() const {
+        return static_cast<T*>(resolve());
+    }
+};
+
+abi::HostImage* hostImage();      // moduleBase() + kHostImageOffset, or null
+abi::HostCode* hostCode();        // moduleBase() + kHostCodeOffset, or null
+
+abi::HostGame* hostGame();        // the game interface handed to RBR_CreatePlugin
+void setHostGame(abi::HostGame* game);
+
+// ---- host values ----
+int32_t gameMode();                            // 0 without a host
+abi::HostStage* currentStage();                // null without a stage
+float calloutLeadTime();
+std::optional<float> carRawPosition();         // none without a car object
+abi::HostReplay* replayPlayer();
+void* graphicsDevice();
+void* mainWindow();
+
+// ---- host functions ----
+void* hostAlloc(size_t size);                  // the host's allocator: memory the host frees itself
+void hostFree(void* block);
+float stageLocation(abi::HostStage* stage, float raw);
+float carSpeed(abi::HostStage* stage);
+void playSample(const void* bytes, uint32_t length);
+void pauseSounds(int32_t flag);
+void stopCoDriverSounds();
+void placeCar(float framePosition);
+int32_t replayStep();                          // non-zero when no frame remains (also without a host)
+void replayRestart();
+void replaySeekEnd();
+void drawHud();
+const wchar_t* textLookup(const char* key);    // null when unknown
+const void* bankSample(const char* name, int32_t index, uint32_t& length);
+void releaseBank();
+
+namespace testing {
+// Lets unit tests stand in for the host: hostImage()/hostCode() return these, and moduleBase() the base
+// that places `image` at kHostImageOffset. Null image restores the real lookup and forgets a found base.
+void installHost(abi::HostImage* image, abi::HostCode* code = nullptr);
+}  // namespace testing
+
+}  // namespace rbr

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "FakeHost.h"
+#include "TempGameFolder.h"
+#include "core/FilePath.h"
+#include "core/host/Host.h"
+#include "core/host/HostListener.h"
+#include "platform/Module.h"
+
+namespace {
+
+using coretest::FakeHost;
+
+TEST(Host, WithoutTheHostEveryOperationIsNeutral) {
+    rbr::testing::installHost(nullptr);
+    coretest::TempFolder game;  // no Stonefly.ini: looks for the game's executable, which is not loaded
+    rbr::testing::setHostFolderOverride(game.path());
+    EXPECT_EQ(rbr::moduleBase(), nullptr);
+    EXPECT_EQ(rbr::HostAddress{0x1234}.resolve(), nullptr);
+    EXPECT_EQ(rbr::hostImage(), nullptr);
+    EXPECT_EQ(rbr::hostCode(), nullptr);
+    EXPECT_EQ(rbr::gameMode(), 0);
+    EXPECT_EQ(rbr::currentStage(), nullptr);
+    EXPECT_FALSE(rbr::carRawPosition().has_value());
+    EXPECT_EQ(rbr::hostAlloc(16), nullptr);
+    EXPECT_NE(rbr::replayStep(), 0);  // "no frame remains" ends any stepping loop
+    uint32_t length = 7;
+    EXPECT_EQ(rbr::bankSample("x", 0, length), nullptr);
+    EXPECT_EQ(length, 0u);
+    rbr::hostFree(nullptr);
+    rbr::pauseSounds(1);
+
+    // A miss is not kept: once Stonefly.ini names a module the process has, it is found.
+    const std::string self = rbr::FilePath(rbr::platform::moduleFileName(nullptr)).name;
+    game.write("Stonefly.ini", "[Settings]\nrbrExeName=" + self + "\n");
+    void* base = rbr::moduleBase();
+    EXPECT_NE(base, nullptr);
+    EXPECT_EQ(base, rbr::platform::moduleHandle(nullptr));
+    EXPECT_EQ(rbr::HostAddress{0x40}.resolve(), static_cast<char*>(base) + 0x40);
+
+    rbr::testing::installHost(nullptr);  // forget the base again: this program has no host image
+    rbr::testing::setHostFolderOverride("");
+}
+
+TEST(Host, OperationsReachTheHostImage) {
+    FakeHost host;
+    rbr::abi::HostStage stage{};
+    rbr::abi::HostCar car{};
+    car.rawPosition = 12.5f;
+    host.image.gameMode = 8;
+    host.image.currentStage = &stage;
+    EXPECT_EQ(rbr::HostAddress{rbr::abi::kHostImageOffset}.resolve(), &host.image);
+    EXPECT_EQ(rbr::hostCode(), &host.code);
+    EXPECT_EQ(rbr::gameMode(), 8);
+    EXPECT_EQ(rbr::currentStage(), &stage);
+    EXPECT_FALSE(rbr::carRawPosition().has_value());
+    host.image.car = &car;
+    EXPECT_EQ(rbr::carRawPosition(), 12.5f);
+
+    void* block = rbr::hostAlloc(24);
+    ASSERT_NE(block, nullptr);
+    rbr::hostFree(block);
+    EXPECT_EQ(host.allocs, 1);
+    EXPECT_EQ(host.frees, 1);
+}
+
+TEST(HostListener, NodesAreCalledByTheHostAndUnlinkOnDestruction) {
+    FakeHost host;
+    std::vector<std::pair<int, int>> calls;
+    {
+        rbr::HostListenerNode first([&](void* arg) { calls.push_back({1, *static_cast<int*>(arg)}); });
+        rbr::HostListenerNode second([&](void* arg) { calls.push_back({2, *static_cast<int*>(arg)}); });
+        EXPECT_EQ(host.initCalls, 2);
+        EXPECT_TRUE(rbr::addListener(&host.image.lists.gameMode, first));
+        EXPECT_TRUE(rbr::addListenerForMode(&host.image.lists.gameMode, 1, second));
+
+        int mode = 13;
+        host.notify(host.image.lists.gameMode, &mode);  // current mode 0: only the plain node
+        host.image.gameMode = 1;
+        mode = 8;
+        host.notify(host.image.lists.gameMode, &mode);
+        EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 13}, {1, 8}, {2, 8}}));
+        EXPECT_EQ(FakeHost::length(host.image.lists.gameMode), 2u);
+    }
+    EXPECT_EQ(FakeHost::length(host.image.lists.gameMode), 0u);
+    EXPECT_EQ(host.unlinkCalls, 2);
+}
+
+TEST(HostListener, ACallbackThatThrowsNeverReachesTheHost) {
+    FakeHost host;
+    rbr::HostListenerNode node([](void*) { throw std::runtime_error("boom"); });
+    rbr::addListener(&host.image.lists.position, node);
+    float position = 1.0f;
+    EXPECT_NO_THROW(host.notify(host.image.lists.position, &position));
+    node.slots->destroy(&node);  // the host dropping the node only unlinks it
+    EXPECT_EQ(FakeHost::length(host.image.lists.position), 0u);
+}
+
+TEST(HostListener, WithoutTheHostNothingIsLinked) {
+    rbr::testing::installHost(nullptr);
+    coretest::TempFolder game;
+    rbr::testing::setHostFolderOverride(game.path());
+    rbr::HostListenerNode node([](void*) {});
+    rbr::abi::HostListenerList list{};
+    EXPECT_FALSE(rbr::addListener(&list, node));
+    EXPECT_EQ(list.head, nullptr);
+    rbr::testing::setHostFolderOverride("");
+}
+
+}  // namespace
