@@ -70,7 +70,11 @@ Node g_position{{&kPositionSlots, nullptr, nullptr, nullptr, 0, nullptr}, "posit
 void act(uint32_t action) {
     auto& f = g_image->functions;
     switch (action) {
-        case 1: f.free(std::malloc(16)); break;  // memory the host never handed out
+        case 1: {  // memory the host never handed out (kept reachable: the host refuses to free it)
+            static void* foreign = std::malloc(16);
+            f.free(foreign);
+            break;
+        }
         case 2: {
             void* p = f.alloc(32);
             f.free(p);
