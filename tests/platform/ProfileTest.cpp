@@ -248,7 +248,10 @@ TEST_F(ProfileTable, ReadsSeeEveryChange) {
     std::string file = dir.write("live.ini", "[S]\nk=1\n");
     EXPECT_EQ(readValue(file), "1");
 
-    dir.write("live.ini", "[S]\nk=2\n");  // same size, at once
+    // Same size, within one step of a coarse file-system clock: the time stamp does not move.
+    auto stamp = std::filesystem::last_write_time(file);
+    dir.write("live.ini", "[S]\nk=2\n");
+    std::filesystem::last_write_time(file, stamp);
     EXPECT_EQ(readValue(file), "2");
 
     // A file last changed long ago, then changed again.

@@ -115,10 +115,6 @@ IniText parse(std::string_view bytes) {
 
 bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-// A file changed within this long before it was read may change again without a visible change of
-// its time stamp (coarse file-system clocks): such a parse is confirmed by comparing the bytes.
-constexpr time_t kTimestampSlackSeconds = 2;
-
 struct CachedFile {
     dev_t device;
     ino_t inode;
@@ -145,28 +141,37 @@ ReadResult readAll(const std::string& path, std::string& bytes, struct stat* st)
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
     struct stat local;
     if (!st) st = &local;
-    if (fstat(fd, st) != 0 || S_ISDIR(st->st_mode)) {
+    if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
         close(fd);
         return ReadResult::Failed;
     }
-    bytes.clear();
-    char chunk[16384];
-    for (;;) {
-        ssize_t got = read(fd, chunk, sizeof chunk);
+    // Up to the size seen by fstat: a file that grows meanwhile has a new state for the next read.
+    bytes.assign(size_t(st->st_size), '\0');
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             close(fd);
             return ReadResult::Failed;
         }
         if (got == 0) break;
-        bytes.append(chunk, size_t(got));
+        done += size_t(got);
     }
+    bytes.resize(done);
     close(fd);
     return ReadResult::Ok;
 }
 
+// File time stamps move in steps: whole seconds on some file systems (FAT even two), a scheduler
+// tick of a few milliseconds on the others. A file read within one step of its last change may
+// change again without a visible change of its time stamp, so such a parse is confirmed by
+// comparing the bytes until the file is older than that.
 bool isRecent(const timespec& modified, const timespec& readAt) {
-    return !(modified.tv_sec + kTimestampSlackSeconds < readAt.tv_sec);
+    const int64_t step = modified.tv_nsec == 0 ? 2000000000 : 20000000;
+    const int64_t age = (int64_t(readAt.tv_sec) - int64_t(modified.tv_sec)) * 1000000000 +
+                        (int64_t(readAt.tv_nsec) - int64_t(modified.tv_nsec));
+    return age <= step;
 }
 
 // The parsed file (the cache's entry), or null when the file cannot be read. Call with cacheMutex held.
