@@ -1,0 +1,105 @@
+#include "dls/DlsBuilder.h"
+
+#include <cstring>
+
+namespace rbr::dls {
+
+namespace {
+
+void putInt(std::vector<uint8_t>& image, size_t at, int32_t value) {
+    const uint32_t v = uint32_t(value);
+    image[at] = uint8_t(v);
+    image[at + 1] = uint8_t(v >> 8);
+    image[at + 2] = uint8_t(v >> 16);
+    image[at + 3] = uint8_t(v >> 24);
+}
+
+// Appends bytes and the padding; returns where the bytes start.
+int32_t append(std::vector<uint8_t>& image, const std::vector<uint8_t>& bytes, uint32_t padding) {
+    const int32_t start = int32_t(image.size());
+    image.insert(image.end(), bytes.begin(), bytes.end());
+    image.insert(image.end(), padding, 0xEE);
+    return start;
+}
+
+}  // namespace
+
+void DlsSetData::setPaceNotes(const std::vector<pacenotes::PaceNoteRecord>& records) {
+    DlsChannelData& c = channel(PaceNotes);
+    c.count = int32_t(records.size());
+    c.bytes = recordBytes(records);
+}
+
+std::vector<uint8_t> recordBytes(const std::vector<pacenotes::PaceNoteRecord>& records) {
+    std::vector<uint8_t> bytes(records.size() * sizeof(pacenotes::PaceNoteRecord));
+    if (!records.empty()) std::memcpy(bytes.data(), records.data(), bytes.size());
+    return bytes;
+}
+
+std::vector<uint8_t> buildNames(const std::vector<std::string>& names, std::vector<int32_t>& nameOffsets) {
+    std::vector<uint8_t> text;
+    nameOffsets.clear();
+    for (const auto& name : names) {
+        nameOffsets.push_back(int32_t(text.size()));
+        text.insert(text.end(), name.begin(), name.end());
+        text.push_back(0);
+    }
+    std::vector<uint8_t> segment(4 + text.size(), 0);
+    putInt(segment, 0, int32_t(text.size()));
+    if (!text.empty()) std::memcpy(segment.data() + 4, text.data(), text.size());
+    return segment;
+}
+
+std::vector<uint8_t> buildDlsImage(const DlsTrackData& track) {
+    std::vector<uint8_t> image(DlsFile::kHeaderSize, 0);
+    std::memcpy(image.data(), DlsFile::kMagic, sizeof(DlsFile::kMagic));
+    putInt(image, 8, DlsFile::kVersion);
+    putInt(image, 12, track.headerWord12);
+    image.insert(image.end(), track.padding, 0xEE);
+
+    std::vector<std::string> setNames;
+    for (const auto& set : track.sets) setNames.push_back(set.name);
+    std::vector<int32_t> nameOffsets;
+    std::map<int32_t, std::vector<uint8_t>> topLevel = track.topLevel;
+    std::vector<uint8_t> names = buildNames(setNames, nameOffsets);
+    if (!topLevel.count(Names)) topLevel[Names] = names;
+
+    // Authoring order: the order of the header fields.
+    static const std::pair<int32_t, int32_t> fields[] = {{Splines, 20},       {TriggerData, 24},   {CameraSettings, 28},
+                                                         {TrackEmitters, 32}, {HeliCam, 36},       {Spheres, 40},
+                                                         {Names, 44},         {RegistrationZone, 48}, {AnimationIds, 52}};
+    for (const auto& [type, field] : fields) {
+        auto it = topLevel.find(type);
+        if (it == topLevel.end()) {
+            putInt(image, size_t(field), type == RegistrationZone ? -1 : 0);
+            continue;
+        }
+        putInt(image, size_t(field), append(image, it->second, track.padding));
+    }
+
+    const int32_t sets = int32_t(track.sets.size());
+    const size_t table = image.size();
+    putInt(image, 16, int32_t(table));
+    image.resize(table + 4 + 8 * size_t(sets), 0);
+    putInt(image, table, sets);
+    image.insert(image.end(), track.padding, 0xEE);
+
+    for (int32_t i = 0; i < sets; ++i) {
+        const DlsSetData& set = track.sets[size_t(i)];
+        const size_t header = image.size();
+        putInt(image, table + 4 + 8 * size_t(i), int32_t(header));
+        putInt(image, table + 8 + 8 * size_t(i), DlsFile::kSetHeaderSize);
+        image.resize(header + DlsFile::kSetHeaderSize, 0);
+        putInt(image, header, nameOffsets[size_t(i)]);
+        image.insert(image.end(), track.padding, 0xEE);
+        for (int32_t c = SigTriggerData; c <= RallySchoolData; ++c) {
+            const DlsChannelData& channel = set.channel(c);
+            const size_t k = size_t(c - SigTriggerData);
+            putInt(image, header + 4 + 4 * k, channel.count);
+            putInt(image, header + 36 + 4 * k, channel.bytes.empty() ? 0 : append(image, channel.bytes, track.padding));
+        }
+    }
+    return image;
+}
+
+}  // namespace rbr::dls

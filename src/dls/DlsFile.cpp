@@ -1,0 +1,551 @@
+#include "dls/DlsFile.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <tuple>
+#include <utility>
+
+#include <boost/algorithm/string/predicate.hpp>
+
+#include "core/LogLine.h"
+#include "platform/Files.h"
+
+namespace rbr::dls {
+
+using pacenotes::PaceNoteRecord;
+
+namespace {
+
+constexpr int32_t kFirstChannel = SigTriggerData;
+constexpr int32_t kLastChannel = RallySchoolData;
+constexpr int32_t kFirstTopLevel = TriggerData;
+constexpr int32_t kLastTopLevel = Names;
+constexpr uint32_t kStoredFlagsMask = 0x7FFFFDFF;  // bits 9 and 31 are run-time marks
+
+// Where the file header keeps the offset of each top-level segment.
+int32_t headerField(int32_t type) {
+    switch (type) {
+        case TriggerData: return 24;
+        case Splines: return 20;
+        case CameraSettings: return 28;
+        case TrackEmitters: return 32;
+        case HeliCam: return 36;
+        case Spheres: return 40;
+        case Names: return 44;
+        case RegistrationZone: return 48;
+        case AnimationIds: return 52;
+        default: return -1;
+    }
+}
+
+int32_t channelCountField(int32_t channel) { return 4 + 4 * (channel - kFirstChannel); }
+int32_t channelOffsetField(int32_t channel) { return 36 + 4 * (channel - kFirstChannel); }
+
+int32_t readInt(const uint8_t* p) {
+    uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    return int32_t(v);
+}
+
+void writeInt(uint8_t* p, int32_t value) {
+    uint32_t v = uint32_t(value);
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+
+void log(const std::string& text) {
+    LogLine line;
+    if (!line.enabled) return;
+    line << text;
+    line.flush();
+}
+
+DlsSegmentKey key(int32_t type, int32_t set = 0, int32_t channel = 0) { return DlsSegmentKey{type, set, channel, 0}; }
+
+}  // namespace
+
+bool DlsSegmentKey::operator<(const DlsSegmentKey& o) const {
+    return std::tie(type, set, channel, reserved) < std::tie(o.type, o.set, o.channel, o.reserved);
+}
+
+bool DlsSegmentKey::operator==(const DlsSegmentKey& o) const {
+    return type == o.type && set == o.set && channel == o.channel && reserved == o.reserved;
+}
+
+DlsFile::DlsFile(std::string path) : path_(std::move(path)) {
+    static const char* const names[] = {"DlsHeader",        "AnimSetHeaders",  "AnimSetDataHeader",
+                                        "AnimationSets",    "TriggerData",     "Splines",
+                                        "CameraSettings",   "TrackEmitters",   "HeliCam",
+                                        "Spheres",          "RegistrationZone", "AnimationIds",
+                                        "Names",            "SigTriggerData",  "ReplayCameraChannel",
+                                        "AnimationChannel", "BoolChannel",     "RealChannel",
+                                        "PaceNotes",        "AnimData",        "RallySchoolData"};
+    for (int32_t i = 0; i < int32_t(sizeof(names) / sizeof(names[0])); ++i) typeNames_[i + 1] = names[i];
+}
+
+DlsFile::~DlsFile() = default;
+
+// Where the loaded bytes come from: an image in memory, or the track file, of which only the pieces
+// that are asked for are read.
+class DlsFile::Source {
+public:
+    Source(const uint8_t* image, size_t size) : image_(image), size_(int64_t(size)) {}
+    explicit Source(const std::string& file) {
+        std::error_code error;
+        if (file.empty() || !std::filesystem::is_regular_file(file, error)) return;
+        const auto size = std::filesystem::file_size(file, error);
+        // Every offset in the file is a signed 32-bit value: nothing beyond that is reachable.
+        if (error || size > uintmax_t(INT32_MAX)) return;
+        stream_.open(file, std::ios::binary);
+        if (stream_) size_ = int64_t(size);
+    }
+
+    bool good() const { return size_ >= 0; }
+    int64_t size() const { return size_; }
+
+    // A pointer into the image for an offset inside it; never one into a file.
+    const uint8_t* pointer(int64_t offset) const {
+        return image_ && offset >= 0 && offset <= size_ ? image_ + offset : nullptr;
+    }
+
+    // The bytes [offset, offset + length): in the image, or read into a new piece.
+    const uint8_t* fetch(int64_t offset, int64_t length, std::vector<std::unique_ptr<uint8_t[]>>& pieces) {
+        if (offset < 0 || length < 0 || offset + length > size_) return nullptr;
+        if (image_) return image_ + offset;
+        std::unique_ptr<uint8_t[]> piece(new uint8_t[size_t(length ? length : 1)]);
+        if (!read(offset, piece.get(), size_t(length))) return nullptr;
+        pieces.push_back(std::move(piece));
+        return pieces.back().get();
+    }
+
+    bool read(int64_t offset, uint8_t* out, size_t length) {
+        if (offset < 0 || offset + int64_t(length) > size_) return false;
+        if (image_) {
+            std::memcpy(out, image_ + offset, length);
+            return true;
+        }
+        stream_.clear();
+        stream_.seekg(std::streamoff(offset));
+        stream_.read(reinterpret_cast<char*>(out), std::streamsize(length));
+        return stream_.good();
+    }
+
+private:
+    const uint8_t* image_ = nullptr;
+    int64_t size_ = -1;
+    std::ifstream stream_;
+};
+
+// Where the canonical image goes: a buffer in memory or the temporary file.
+class DlsFile::Output {
+public:
+    explicit Output(std::vector<uint8_t>& buffer) : buffer_(&buffer) {}
+    explicit Output(std::ostream& stream) : stream_(&stream) {}
+
+    void reserve(size_t length) {
+        if (buffer_) buffer_->reserve(length);
+    }
+
+    bool put(const uint8_t* bytes, size_t length) {
+        if (buffer_) {
+            buffer_->insert(buffer_->end(), bytes, bytes + length);
+            return true;
+        }
+        stream_->write(reinterpret_cast<const char*>(bytes), std::streamsize(length));
+        return stream_->good();
+    }
+
+private:
+    std::vector<uint8_t>* buffer_ = nullptr;
+    std::ostream* stream_ = nullptr;
+};
+
+void DlsFile::clear() {
+    segments_.clear();
+    pieces_.clear();
+    image_.reset();
+    imageSize_ = 0;
+    fromFile_ = false;
+    replacement_.reset();
+    replacementCount_ = 0;
+}
+
+bool DlsFile::load() {
+    clear();
+    Source source(platform::nativePath(path_.c_str()));
+    if (!source.good()) return false;
+    fromFile_ = true;
+    imageSize_ = size_t(source.size());
+    if (!index(source)) {
+        clear();
+        return false;
+    }
+    return true;
+}
+
+bool DlsFile::loadImage(const uint8_t* bytes, size_t size) {
+    clear();
+    if (size > size_t(INT32_MAX)) return false;
+    image_.reset(new uint8_t[size ? size : 1]);
+    if (size) std::memcpy(image_.get(), bytes, size);
+    imageSize_ = size;
+    Source source(image_.get(), size);
+    if (!index(source)) {
+        clear();
+        return false;
+    }
+    return true;
+}
+
+bool DlsFile::index(Source& source) {
+    segments_.clear();
+    const int64_t size = source.size();
+    if (size < kHeaderSize) return false;
+    const uint8_t* header = source.fetch(0, kHeaderSize, pieces_);
+    if (!header) return false;
+    if (std::memcmp(header, kMagic, sizeof(kMagic)) != 0 || readInt(header + 8) != kVersion) return false;
+
+    auto add = [this](const DlsSegmentKey& k, int32_t offset, int32_t length, const uint8_t* data, int32_t count) {
+        segments_[k] = std::make_shared<DlsSegment>(DlsSegment{offset, length, data, count});
+    };
+
+    add(key(DlsHeader), 0, kHeaderSize, header, 1);
+
+    const int32_t tableOffset = readInt(header + 16);
+    if (tableOffset <= 0 || int64_t(tableOffset) + 4 > size) return false;
+    const uint8_t* first = source.fetch(tableOffset, 4, pieces_);
+    if (!first) return false;
+    const int32_t sets = readInt(first);
+    if (sets < 0 || int64_t(tableOffset) + 4 + 8 * int64_t(sets) > size) return false;
+    const uint8_t* table = source.fetch(tableOffset, 4 + 8 * int64_t(sets), pieces_);
+    if (!table) return false;
+    add(key(AnimSetHeaders), tableOffset, 4 + 8 * sets, table, 1);
+
+    for (int32_t i = 0; i < sets; ++i) {
+        const int32_t offset = readInt(table + 4 + 8 * i);
+        // A set without a header has no name offset to carry over on save.
+        if (offset <= 0 || int64_t(offset) + kSetHeaderSize > size) return false;
+        const uint8_t* h = source.fetch(offset, kSetHeaderSize, pieces_);
+        if (!h) return false;
+        add(key(AnimSetDataHeader, i), offset, kSetHeaderSize, h, 1);
+        for (int32_t c = kFirstChannel; c <= kLastChannel; ++c) {
+            const int32_t count = readInt(h + channelCountField(c));
+            const int32_t channel = readInt(h + channelOffsetField(c));
+            if (c == RallySchoolData) {
+                if (channel <= 0 || count < kRallySchoolMinimum) {
+                    add(key(AnimationSets, i, c), -1, kRallySchoolMinimum, zeroBlock_, kRallySchoolMinimum);
+                } else {
+                    if (int64_t(channel) + count > size) return false;
+                    add(key(AnimationSets, i, c), channel, count, source.pointer(channel), count);
+                }
+                continue;
+            }
+            if (count < 0) return false;
+            if (count > 0 && (channel <= 0 || channel >= size)) return false;
+            add(key(AnimationSets, i, c), channel, 0, channel > 0 ? source.pointer(channel) : nullptr, count);
+        }
+    }
+
+    for (int32_t t = kFirstTopLevel; t <= kLastTopLevel; ++t) {
+        const int32_t offset = readInt(header + headerField(t));
+        if (offset > 0 && offset >= size) return false;
+        add(key(t), offset, 0, source.pointer(offset), offset > 0 ? 1 : 0);
+    }
+
+    deriveLengths();
+    if (!validate()) return false;
+
+    // From a file, only what the plug-in reads comes into memory: the set names and the pace notes.
+    if (fromFile_) {
+        for (auto& [k, s] : segments_) {
+            const bool wanted = k.type == Names || (k.type == AnimationSets && k.channel == PaceNotes);
+            if (!wanted || s->count <= 0 || s->length <= 0) continue;
+            s->data = source.fetch(s->offset, s->length, pieces_);
+            if (!s->data) return false;
+        }
+    }
+    dump();
+    return true;
+}
+
+void DlsFile::deriveLengths() {
+    std::set<int64_t> starts;
+    for (const auto& [k, s] : segments_)
+        if (s->offset >= 0) starts.insert(s->offset);
+    starts.insert(int64_t(imageSize_));
+    for (auto& [k, s] : segments_) {
+        if (s->offset <= 0 || s->count <= 0 || s->length != 0) continue;
+        auto next = starts.upper_bound(s->offset);
+        if (next != starts.end()) s->length = int32_t(*next - s->offset);
+    }
+}
+
+bool DlsFile::validate() const {
+    // Every segment lies inside the image and no two share a byte.
+    std::vector<std::pair<int64_t, int64_t>> ranges;
+    for (const auto& [k, s] : segments_) {
+        if (s->length < 0) return false;
+        if (s->offset < 0 || s->length == 0) continue;
+        const int64_t end = int64_t(s->offset) + s->length;
+        if (end > int64_t(imageSize_)) return false;
+        ranges.emplace_back(s->offset, end);
+        if (k.type == AnimationSets && k.channel == PaceNotes && int64_t(s->count) * kRecordSize > s->length)
+            return false;
+    }
+    std::sort(ranges.begin(), ranges.end());
+    for (size_t i = 1; i < ranges.size(); ++i)
+        if (ranges[i].first < ranges[i - 1].second) return false;
+    return true;
+}
+
+bool DlsFile::backup(const std::string& folder) {
+    if (platform::fileAccess(folder.c_str()) != platform::Access::Exists) platform::createDirectory(folder.c_str());
+    const size_t slash = path_.find_last_of("\\/");
+    const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+    if (name.empty()) return false;
+    const std::string target = folder + "\\" + name;
+    // The first backup of a track file is the one worth keeping.
+    if (platform::fileAccess(target.c_str()) == platform::Access::Exists) return true;
+    return platform::copyFileNoReplace(path_.c_str(), target.c_str());
+}
+
+void DlsFile::setPaceNotes(int32_t count, const PaceNoteRecord* records) {
+    if (count <= 0 || !records) return;
+    if (int64_t(count) * kRecordSize > INT32_MAX) {
+        log("rbr::dls::DlsFile::setPaceNotes() - too many pace notes: " + std::to_string(count));
+        return;
+    }
+    std::unique_ptr<PaceNoteRecord[]> buffer(new PaceNoteRecord[size_t(count)]);
+    std::memcpy(buffer.get(), records, size_t(count) * sizeof(PaceNoteRecord));
+    for (int32_t i = 0; i < count; ++i) buffer[i].flags &= kStoredFlagsMask;
+    replacement_ = std::move(buffer);
+    replacementCount_ = count;
+
+    const int32_t set = findSet("Driveline");
+    if (set >= 0) {
+        auto it = segments_.find(key(AnimationSets, set, PaceNotes));
+        if (it != segments_.end()) {
+            it->second->count = count;
+            it->second->length = count * kRecordSize;
+            it->second->data = reinterpret_cast<const uint8_t*>(replacement_.get());
+        }
+    }
+    dump();
+}
+
+void DlsFile::setPaceNotes(const std::vector<PaceNoteRecord>& records) {
+    if (records.size() > size_t(INT32_MAX)) return;
+    setPaceNotes(int32_t(records.size()), records.data());
+}
+
+bool DlsFile::inFile(const DlsSegment& s) const { return fromFile_ && !s.data && s.offset > 0 && s.length > 0; }
+
+bool DlsFile::write(Output& out) const {
+    if (segments_.empty()) return false;
+    const auto tableSegment = segment(key(AnimSetHeaders));
+    if (!tableSegment || !tableSegment->data) return false;
+
+    int64_t total = 0;
+    for (const auto& [k, s] : segments_) total += s->length;
+    if (total <= 0 || total > INT32_MAX) return false;
+
+    // The fixed part: header, set table and set headers, with every position filled in first.
+    const int32_t sets = readInt(tableSegment->data);
+    const int32_t headers = kHeaderSize + 4 + 8 * sets;
+    std::vector<uint8_t> fixed(size_t(headers) + size_t(kSetHeaderSize) * size_t(sets), 0);
+    uint8_t* p = fixed.data();
+    std::memcpy(p, segment(key(DlsHeader))->data, 16);
+    writeInt(p + 16, kHeaderSize);
+    writeInt(p + kHeaderSize, sets);
+    for (int32_t j = 0; j < sets; ++j) {
+        writeInt(p + kHeaderSize + 4 + 8 * j, headers + kSetHeaderSize * j);
+        writeInt(p + kHeaderSize + 8 + 8 * j, kSetHeaderSize);
+    }
+
+    std::vector<const DlsSegment*> order;
+    int64_t position = int64_t(fixed.size());
+    auto place = [&](const DlsSegment& s) {
+        const int32_t start = int32_t(position);
+        if (s.length > 0 && (s.data || inFile(s))) {
+            order.push_back(&s);
+            position += s.length;
+        }
+        return start;
+    };
+    for (int32_t j = 0; j < sets; ++j) {
+        const auto loaded = segment(key(AnimSetDataHeader, j));
+        if (!loaded || !loaded->data) return false;
+        uint8_t* h = p + headers + kSetHeaderSize * j;
+        std::memcpy(h, loaded->data, 4);  // name offset
+        for (int32_t c = kFirstChannel; c <= kLastChannel; ++c) {
+            const auto s = segment(key(AnimationSets, j, c));
+            if (!s) return false;
+            writeInt(h + channelCountField(c), s->count);
+            writeInt(h + channelOffsetField(c), place(*s));
+        }
+    }
+    for (int32_t t = kFirstTopLevel; t <= kLastTopLevel; ++t) {
+        const auto s = segment(key(t));
+        if (!s) return false;
+        int32_t start = place(*s);
+        // An absent segment stays absent: a position would make it cover the next segment's bytes.
+        if (s->count <= 0) start = t == RegistrationZone ? -1 : s->offset;
+        writeInt(p + headerField(t), start);
+    }
+    if (position != total) return false;
+
+    out.reserve(size_t(total));
+    if (!out.put(fixed.data(), fixed.size())) return false;
+    std::unique_ptr<Source> file;
+    std::vector<uint8_t> buffer;
+    for (const DlsSegment* s : order) {
+        if (s->data) {
+            if (!out.put(s->data, size_t(s->length))) return false;
+            continue;
+        }
+        // Segments nobody reads come straight from the track file, which must still be the one loaded.
+        if (!file) {
+            file = std::make_unique<Source>(platform::nativePath(path_.c_str()));
+            if (!file->good() || file->size() != int64_t(imageSize_)) return false;
+            buffer.resize(1024 * 1024);
+        }
+        for (int64_t done = 0; done < s->length;) {
+            const size_t chunk = size_t(std::min<int64_t>(s->length - done, int64_t(buffer.size())));
+            if (!file->read(s->offset + done, buffer.data(), chunk) || !out.put(buffer.data(), chunk)) return false;
+            done += int64_t(chunk);
+        }
+    }
+    return true;
+}
+
+bool DlsFile::buildImage(std::vector<uint8_t>& image) const {
+    image.clear();
+    Output out(image);
+    if (write(out)) return true;
+    image.clear();
+    return false;
+}
+
+std::string DlsFile::temporaryPath() const { return platform::nativePath(path_.c_str()) + ".tmp"; }
+
+bool DlsFile::save() {
+    if (segments_.empty()) return false;
+    // Written beside the track file and renamed over it, so that a failed write leaves the old file whole.
+    const std::string target = platform::nativePath(path_.c_str());
+    if (target.empty()) return false;
+    const std::string temporary = target + ".tmp";
+    {
+        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
+        if (!stream) return false;
+        Output out(stream);
+        bool written = write(out);
+        stream.flush();
+        written = written && stream.good();
+        stream.close();
+        if (!written || stream.fail()) {
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    if (!platform::replaceFile(temporary.c_str(), target.c_str())) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const DlsSegment> DlsFile::segment(const DlsSegmentKey& k) const {
+    auto it = segments_.find(k);
+    return it == segments_.end() ? nullptr : it->second;
+}
+
+std::vector<uint8_t> DlsFile::segmentBytes(const DlsSegmentKey& k) const {
+    const auto s = segment(k);
+    if (!s || s->length <= 0) return {};
+    std::vector<uint8_t> bytes(size_t(s->length));
+    if (s->data) {
+        std::memcpy(bytes.data(), s->data, bytes.size());
+    } else if (inFile(*s)) {
+        Source file(platform::nativePath(path_.c_str()));
+        if (!file.good() || file.size() != int64_t(imageSize_) || !file.read(s->offset, bytes.data(), bytes.size()))
+            return {};
+    } else {
+        return {};
+    }
+    return bytes;
+}
+
+std::string DlsFile::typeName(int32_t type) const {
+    auto it = typeNames_.find(type);
+    return it == typeNames_.end() ? std::string() : it->second;
+}
+
+int32_t DlsFile::setCount() const {
+    const auto table = segment(key(AnimSetHeaders));
+    return table && table->data ? readInt(table->data) : 0;
+}
+
+std::string DlsFile::setName(int32_t set) const {
+    const auto header = segment(key(AnimSetDataHeader, set));
+    const auto names = segment(key(Names));
+    if (!header || !header->data || !names || !names->data || names->length <= 0) return {};
+    const int64_t start = 4 + int64_t(readInt(header->data));
+    if (start < 0 || start >= names->length) return {};
+    const char* first = reinterpret_cast<const char*>(names->data + start);
+    const size_t room = size_t(names->length - start);
+    const void* end = std::memchr(first, 0, room);
+    return std::string(first, end ? static_cast<const char*>(end) - first : room);
+}
+
+int32_t DlsFile::findSet(const std::string& name) const {
+    const int32_t sets = setCount();
+    for (int32_t i = 0; i < sets; ++i)
+        if (boost::algorithm::iequals(setName(i), name)) return i;
+    return -1;
+}
+
+std::vector<PaceNoteRecord> DlsFile::paceNotes() const {
+    std::vector<PaceNoteRecord> records;
+    const int32_t set = findSet("Driveline");
+    if (set < 0) return records;
+    const auto s = segment(key(AnimationSets, set, PaceNotes));
+    if (!s || !s->data || s->count <= 0) return records;
+    records.resize(size_t(s->count));
+    std::memcpy(records.data(), s->data, records.size() * sizeof(PaceNoteRecord));
+    return records;
+}
+
+std::vector<std::string> DlsFile::dumpLines() const {
+    std::vector<std::string> lines;
+    int index = 0;
+    int64_t total = 0;
+    for (const auto& [k, s] : segments_) {
+        char text[160];
+        const std::string channel = k.type == AnimationSets ? typeName(k.channel) : std::string();
+        std::snprintf(text, sizeof(text), "%02d: %-20.20s[%d] %-20.20s count: %03d offset: 0x%08x len: 0x%08x",
+                      index++, typeName(k.type).c_str(), k.set, channel.c_str(), s->count, unsigned(s->offset),
+                      unsigned(s->length));
+        lines.emplace_back(text);
+        total += s->length;
+    }
+    lines.push_back("rbr::dls::DlsFile::dump() - file " + path_ + " size(" + std::to_string(imageSize_) + ") has " +
+                    std::to_string(segments_.size()) + " segments of total size " + std::to_string(total));
+    return lines;
+}
+
+void DlsFile::dump() const {
+    LogLine line;
+    if (!line.enabled) return;  // the table is only composed for a line that is written
+    for (const auto& text : dumpLines()) {
+        line << text;
+        line.flush();
+    }
+}
+
+}  // namespace rbr::dls

@@ -1,0 +1,141 @@
+#pragma once
+// The host's track data file (.dls): a container of binary segments. Only the animation-set tables,
+// the set names and the pace-note records are understood; every other segment is carried through
+// byte for byte when the file is rebuilt.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pacenotes/PaceNoteRecord.h"
+
+namespace rbr::dls {
+
+enum DlsSegmentType : int32_t {
+    DlsHeader = 1,
+    AnimSetHeaders = 2,
+    AnimSetDataHeader = 3,
+    AnimationSets = 4,
+    TriggerData = 5,
+    Splines = 6,
+    CameraSettings = 7,
+    TrackEmitters = 8,
+    HeliCam = 9,
+    Spheres = 10,
+    RegistrationZone = 11,
+    AnimationIds = 12,
+    Names = 13,
+    SigTriggerData = 14,
+    ReplayCameraChannel = 15,
+    AnimationChannel = 16,
+    BoolChannel = 17,
+    RealChannel = 18,
+    PaceNotes = 19,
+    AnimData = 20,
+    RallySchoolData = 21,
+};
+
+// Segment identity: type, animation-set index, channel type, and a fourth component that is always 0.
+struct DlsSegmentKey {
+    int32_t type = 0;
+    int32_t set = 0;
+    int32_t channel = 0;
+    int32_t reserved = 0;
+
+    bool operator<(const DlsSegmentKey& other) const;
+    bool operator==(const DlsSegmentKey& other) const;
+};
+
+struct DlsSegment {
+    int32_t offset = 0;              // in the loaded file; -1 for the zero block
+    int32_t length = 0;              // bytes; 0 = none / not known
+    // Into the loaded bytes, the replacement pace notes or the zero block. A segment loaded from a file
+    // that the plug-in does not read (everything but the tables, the names and the pace notes) has none:
+    // its bytes stay in the file and are copied from there on save.
+    const uint8_t* data = nullptr;
+    int32_t count = 0;               // element count
+};
+
+using DlsSegmentMap = std::map<DlsSegmentKey, std::shared_ptr<DlsSegment>>;
+
+class DlsFile {
+public:
+    static constexpr char kMagic[8] = {'M', 'I', 'N', 'A', 'A', 'T', 'A', 'D'};
+    static constexpr int32_t kVersion = 18;
+    static constexpr int32_t kHeaderSize = 56;
+    static constexpr int32_t kSetHeaderSize = 68;
+    static constexpr int32_t kRallySchoolMinimum = 28;
+    static constexpr int32_t kRecordSize = 12;
+
+    explicit DlsFile(std::string path);
+    ~DlsFile();
+    DlsFile(const DlsFile&) = delete;
+    DlsFile& operator=(const DlsFile&) = delete;
+
+    // Reads and indexes the file at the path. A file whose offsets, counts or sizes do not fit inside
+    // it fails to load. Only the tables, the set names and the pace notes are read into memory.
+    bool load();
+    // Indexes an image that is already in memory (the path stays the save target).
+    bool loadImage(const uint8_t* bytes, size_t size);
+
+    // Copies the file once into folder; a backup that already exists is kept as it is.
+    bool backup(const std::string& folder);
+
+    // Replaces the pace notes of the "Driveline" set. The run-time marks (bits 9 and 31) are cleared.
+    void setPaceNotes(int32_t count, const pacenotes::PaceNoteRecord* records);
+    void setPaceNotes(const std::vector<pacenotes::PaceNoteRecord>& records);
+
+    // Rebuilds the image in canonical order and replaces the file with it; the old file stays whole
+    // when anything fails (also when the file no longer has the size it was loaded with).
+    bool save();
+    // The canonical image save() writes; false when there is nothing (valid) to write.
+    bool buildImage(std::vector<uint8_t>& image) const;
+
+    void dump() const;
+    std::vector<std::string> dumpLines() const;
+
+    // Read access for tools and tests.
+    const std::string& path() const { return path_; }
+    size_t imageSize() const { return imageSize_; }
+    const DlsSegmentMap& segments() const { return segments_; }
+    std::shared_ptr<const DlsSegment> segment(const DlsSegmentKey& key) const;
+    // The bytes of a segment, wherever they are (empty for an unknown key or an unreadable file).
+    std::vector<uint8_t> segmentBytes(const DlsSegmentKey& key) const;
+    std::string typeName(int32_t type) const;
+    int32_t setCount() const;
+    std::string setName(int32_t set) const;
+    // Index of the first set whose name equals name ignoring case, or -1.
+    int32_t findSet(const std::string& name) const;
+    // The pace notes of the "Driveline" set as they will be saved (empty without such a set).
+    std::vector<pacenotes::PaceNoteRecord> paceNotes() const;
+
+    // Where save() writes before the rename.
+    std::string temporaryPath() const;
+
+private:
+    class Output;
+    class Source;
+
+    bool index(Source& source);
+    void deriveLengths();
+    bool validate() const;
+    void clear();
+    bool inFile(const DlsSegment& s) const;
+    bool write(Output& out) const;
+
+    std::string path_;
+    // Loaded from memory: the whole image. Loaded from the file: the pieces that were read.
+    std::unique_ptr<uint8_t[]> image_;
+    std::vector<std::unique_ptr<uint8_t[]>> pieces_;
+    bool fromFile_ = false;
+    size_t imageSize_ = 0;
+    DlsSegmentMap segments_;
+    std::map<int32_t, std::string> typeNames_;
+    std::unique_ptr<pacenotes::PaceNoteRecord[]> replacement_;
+    int32_t replacementCount_ = 0;
+    uint8_t zeroBlock_[kRallySchoolMinimum] = {};
+};
+
+}  // namespace rbr::dls
