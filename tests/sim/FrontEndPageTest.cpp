@@ -121,7 +121,7 @@ TEST(FrontEndPage, NotificationSlotsDoNothing) {
             ++section;
             continue;
         }
-        (section == 1 ? before : section == 2 ? between : after) += line + "\n";
+        if (section > 0) (section == 1 ? before : section == 2 ? between : after) += line + "\n";
     }
     EXPECT_EQ(between, "");  // no slot drew, printed or failed
     EXPECT_EQ(after, before + "name \"Korvane\"\n");
