@@ -65,6 +65,4 @@ AllocStats allocStats() {
     return {t.live.size(), bytes, t.allocs, t.frees};
 }
 
-bool isHostBlock(const void* block) { return tracker().live.count(block) != 0; }
-
 }  // namespace sim

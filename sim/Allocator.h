@@ -17,7 +17,4 @@ struct AllocStats {
 };
 AllocStats allocStats();
 
-// True when the block is a live block of the host allocator.
-bool isHostBlock(const void* block);
-
 }  // namespace sim

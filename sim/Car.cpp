@@ -45,9 +45,11 @@ void publishFrames() {
 
 float limitAt(float x) {
     float limit = kTopSpeed;
-    for (auto& corner : car().corners) {
-        if (corner.location < x - kCornerLength) continue;
-        if (corner.location > x + kLookAhead) break;
+    auto& corners = car().corners;
+    auto first = std::lower_bound(corners.begin(), corners.end(), x - kCornerLength,
+                                  [](const Corner& c, float at) { return c.location < at; });
+    for (auto it = first; it != corners.end() && it->location <= x + kLookAhead; ++it) {
+        const Corner& corner = *it;
         float distance = std::max(0.f, corner.location - x);
         limit = std::min(limit, std::sqrt(corner.speed * corner.speed + 2 * kBraking * distance));
     }

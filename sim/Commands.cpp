@@ -9,6 +9,7 @@
 #include "Allocator.h"
 #include "EventHub.h"
 #include "HostMemory.h"
+#include "IniFile.h"
 #include "MenuRecorder.h"
 #include "PluginLoader.h"
 
@@ -26,25 +27,19 @@ bool parseLong(const std::string& text, long& value) {
     return errno == 0 && *end == '\0';
 }
 
+bool usageError(const char* usage, std::string& error) {
+    error = std::string("usage: ") + usage;
+    return false;
+}
+
 bool needArgs(const Words& args, size_t min, size_t max, const char* usage, std::string& error) {
-    if (args.size() < min || args.size() > max) {
-        error = std::string("usage: ") + usage;
-        return false;
-    }
-    return true;
+    return (args.size() >= min && args.size() <= max) || usageError(usage, error);
 }
 
 bool needPlugin(std::string& error) {
     if (pluginLoaded()) return true;
     error = "no plug-in loaded (use 'load' first)";
     return false;
-}
-
-// Windows paths as the plug-in and the game write them: backslashes become slashes.
-std::string localPath(std::string path) {
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    return path;
 }
 
 }  // namespace
@@ -89,10 +84,10 @@ void addCommands(Script& script) {
                    std::vector<uint32_t> values;
                    for (size_t i = 1; i < args.size(); ++i) {
                        long v = 0;
-                       if (!parseLong(args[i], v)) return needArgs({}, 1, 0, usage, error);
+                       if (!parseLong(args[i], v)) return usageError(usage, error);
                        values.push_back(static_cast<uint32_t>(v));
                    }
-                   if (!parseLong(args[0], n) || n < 0 || n > 8) return needArgs({}, 1, 0, usage, error);
+                   if (!parseLong(args[0], n) || n < 0 || n > 8) return usageError(usage, error);
                    callSlot(static_cast<int>(n), values);
                    if (n == 1) std::cout << "name \"" << pluginName() << "\"\n";
                    if (n == 0) std::cout << "plug-in object destroyed\n";
@@ -102,7 +97,7 @@ void addCommands(Script& script) {
                [](const Words& args, std::string& error) {
                    long n = 0;
                    if (!needArgs(args, 1, 1, "mode N", error)) return false;
-                   if (!parseLong(args[0], n)) return needArgs({}, 1, 0, "mode N", error);
+                   if (!parseLong(args[0], n)) return usageError("mode N", error);
                    changeGameMode(static_cast<int32_t>(n));
                    std::cout << "game mode " << n << "\n";
                    return true;
@@ -158,7 +153,7 @@ void addCommands(Script& script) {
                [&script](const Words& args, std::string& error) {
                    long code = 0;
                    if (!needArgs(args, 0, 1, "quit [CODE]", error)) return false;
-                   if (!args.empty() && !parseLong(args[0], code)) return needArgs({}, 1, 0, "quit [CODE]", error);
+                   if (!args.empty() && !parseLong(args[0], code)) return usageError("quit [CODE]", error);
                    script.requestQuit(static_cast<int>(code));
                    return true;
                });

@@ -12,17 +12,14 @@
 namespace sim {
 
 namespace {
-int g_frameDraws = 0;
-int g_hudDraws = 0;
-
-void drawHud() { ++g_hudDraws; }
+// Headless: nothing is drawn.
+void drawHud() {}
 
 // The host has no texts for the plug-in's keys.
 const wchar_t* textLookup(const char*) { return nullptr; }
 }
 
-void frameDraw() { ++g_frameDraws; }
-int frameDrawCount() { return g_frameDraws; }
+void frameDraw() {}
 
 int32_t realCounter(int64_t* out) {
     timespec ts{};

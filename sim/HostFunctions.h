@@ -11,7 +11,6 @@ void bindHostFunctions(rbr::abi::HostFunctions& table);
 
 // The host's per-frame drawing call (reached through HostCode::frameDrawCall).
 void frameDraw();
-int frameDrawCount();
 
 // The host's two clocks as its import slots hold them: the performance counter (writes the count,
 // returns non-zero) and the millisecond tick count.

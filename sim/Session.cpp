@@ -62,7 +62,7 @@ struct PlayedSnapshot {
 void reportFrame() {
     auto& img = image();
     setSoundClock(g_runTime, img.stageClock, carLocation());
-    PlayedSnapshot snapshot;
+    static PlayedSnapshot snapshot;  // reused every frame
     snapshot.take();
     float raw = img.car ? img.car->rawPosition : rawFromMetres(carLocation());
     notify(img.lists.position, &raw);

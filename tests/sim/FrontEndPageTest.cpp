@@ -81,7 +81,8 @@ TEST(FrontEndPage, CapitalisedEnableGuiOffIsKeptAndShowsTheGuiRowsDisabled) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), missing), 1) << missing;
     for (auto& line : lines) EXPECT_NE(line.rfind("enableGUI", 0), 0u) << "enableGUI rewritten: " << line;
 
-    auto rows = featureRows(parseDrawn(r.out));
+    auto items = parseDrawn(r.out);
+    auto rows = featureRows(items);
     for (auto& row : rows) ASSERT_TRUE(row.feature && row.status) << r.out;
     EXPECT_EQ(rows[0].status->color, "color 0,1,0,1");  // the callouts are always on
     for (int i : {1, 2}) {
