@@ -115,8 +115,13 @@ int main(int argc, char** argv) {
 
     std::printf("definition set: %zu definitions in %d category files + ranges file\n", expected,
                 kPackages * kCategoriesPerPackage);
+#ifdef _WIN32
+    // The target is for the native build; under wine this time only feeds the ratio.
+    std::printf("read time: median %.2f ms, best %.2f ms over %d rounds\n", median, times.front(), rounds);
+#else
     std::printf("read time: median %.2f ms, best %.2f ms over %d rounds (target <= %.0f ms): %s\n", median,
                 times.front(), rounds, kTargetMs, median <= kTargetMs ? "met" : "NOT met");
+#endif
     if (compareMs > 0)
         std::printf("win32 backend under wine64: %.2f ms; ratio wine/native %.2f\n", compareMs, compareMs / median);
 
