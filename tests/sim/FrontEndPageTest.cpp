@@ -59,12 +59,15 @@ TEST(FrontEndPage, FreshFolderGetsTheFourDefaultsAndAllFeaturesEnabled) {
         EXPECT_EQ(header->color, "menucolor 3");
         EXPECT_EQ(header->font, "0");
     }
+    EXPECT_EQ(drawnAt(items, 20, 95)->text, "Feature");
+    EXPECT_EQ(drawnAt(items, 220, 95)->text, "Status");
     auto rows = featureRows(items);
-    for (auto& row : rows) {
-        ASSERT_TRUE(row.feature && row.status) << r.out;
-        EXPECT_FALSE(row.feature->text.empty());
-        EXPECT_EQ(row.status->color, "color 0,1,0,1");
-        EXPECT_EQ(row.status->text, rows[0].status->text);
+    const char* const features[] = {"CalloutHandler", "PacenoteEditor", "CameraEditor"};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_TRUE(rows[i].feature && rows[i].status) << r.out;
+        EXPECT_EQ(rows[i].feature->text, features[i]);
+        EXPECT_EQ(rows[i].status->color, "color 0,1,0,1");
+        EXPECT_EQ(rows[i].status->text, "Enabled");
     }
 }
 
@@ -85,11 +88,11 @@ TEST(FrontEndPage, CapitalisedEnableGuiOffIsKeptAndShowsTheGuiRowsDisabled) {
     auto rows = featureRows(items);
     for (auto& row : rows) ASSERT_TRUE(row.feature && row.status) << r.out;
     EXPECT_EQ(rows[0].status->color, "color 0,1,0,1");  // the callouts are always on
+    EXPECT_EQ(rows[0].status->text, "Enabled");
     for (int i : {1, 2}) {
         EXPECT_EQ(rows[i].status->color, "color 1,0,0,1");
-        EXPECT_NE(rows[i].status->text, rows[0].status->text);
+        EXPECT_EQ(rows[i].status->text, "Disabled");
     }
-    EXPECT_EQ(rows[1].status->text, rows[2].status->text);
 }
 
 TEST(FrontEndPage, RepeatedDrawsRepeatTheSameItemsWithOnePageStartEach) {
