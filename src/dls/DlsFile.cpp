@@ -167,6 +167,7 @@ private:
 };
 
 void DlsFile::clear() {
+    error_.clear();
     segments_.clear();
     pieces_.clear();
     image_.reset();
@@ -179,26 +180,28 @@ void DlsFile::clear() {
 bool DlsFile::load() {
     clear();
     Source source(platform::nativePath(path_.c_str()));
-    if (!source.good()) return false;
+    if (!source.good()) return fail("not a readable file");
     fromFile_ = true;
     imageSize_ = size_t(source.size());
     if (!index(source)) {
+        const std::string reason = error_;
         clear();
-        return false;
+        return fail(reason);
     }
     return true;
 }
 
 bool DlsFile::loadImage(const uint8_t* bytes, size_t size) {
     clear();
-    if (size > size_t(INT32_MAX)) return false;
+    if (size > size_t(INT32_MAX)) return fail("larger than 2 GB");
     image_.reset(new uint8_t[size ? size : 1]);
     if (size) std::memcpy(image_.get(), bytes, size);
     imageSize_ = size;
     Source source(image_.get(), size);
     if (!index(source)) {
+        const std::string reason = error_;
         clear();
-        return false;
+        return fail(reason);
     }
     return true;
 }
@@ -206,10 +209,12 @@ bool DlsFile::loadImage(const uint8_t* bytes, size_t size) {
 bool DlsFile::index(Source& source) {
     segments_.clear();
     const int64_t size = source.size();
-    if (size < kHeaderSize) return false;
+    if (size < kHeaderSize) return fail("shorter than the 56-byte header");
     const uint8_t* header = source.fetch(0, kHeaderSize, pieces_);
-    if (!header) return false;
-    if (std::memcmp(header, kMagic, sizeof(kMagic)) != 0 || readInt(header + 8) != kVersion) return false;
+    if (!header) return fail("the header cannot be read");
+    if (std::memcmp(header, kMagic, sizeof(kMagic)) != 0) return fail("not a track data file (no MINAATAD at the start)");
+    if (readInt(header + 8) != kVersion)
+        return fail("version " + std::to_string(readInt(header + 8)) + ", only version 18 is known");
 
     auto add = [this](const DlsSegmentKey& k, int32_t offset, int32_t length, const uint8_t* data, int32_t count) {
         segments_[k] = std::make_shared<DlsSegment>(DlsSegment{offset, length, data, count});
@@ -218,21 +223,23 @@ bool DlsFile::index(Source& source) {
     add(key(DlsHeader), 0, kHeaderSize, header, 1);
 
     const int32_t tableOffset = readInt(header + 16);
-    if (tableOffset <= 0 || int64_t(tableOffset) + 4 > size) return false;
+    if (tableOffset <= 0 || int64_t(tableOffset) + 4 > size) return fail("the animation-set table lies outside the file");
     const uint8_t* first = source.fetch(tableOffset, 4, pieces_);
-    if (!first) return false;
+    if (!first) return fail("the animation-set table cannot be read");
     const int32_t sets = readInt(first);
-    if (sets < 0 || int64_t(tableOffset) + 4 + 8 * int64_t(sets) > size) return false;
+    if (sets < 0 || int64_t(tableOffset) + 4 + 8 * int64_t(sets) > size)
+        return fail("the animation-set count " + std::to_string(sets) + " does not fit the file");
     const uint8_t* table = source.fetch(tableOffset, 4 + 8 * int64_t(sets), pieces_);
-    if (!table) return false;
+    if (!table) return fail("the animation-set table cannot be read");
     add(key(AnimSetHeaders), tableOffset, 4 + 8 * sets, table, 1);
 
     for (int32_t i = 0; i < sets; ++i) {
         const int32_t offset = readInt(table + 4 + 8 * i);
         // A set without a header has no name offset to carry over on save.
-        if (offset <= 0 || int64_t(offset) + kSetHeaderSize > size) return false;
+        if (offset <= 0 || int64_t(offset) + kSetHeaderSize > size)
+            return fail("animation set " + std::to_string(i) + " has no header inside the file");
         const uint8_t* h = source.fetch(offset, kSetHeaderSize, pieces_);
-        if (!h) return false;
+        if (!h) return fail("animation set " + std::to_string(i) + ": the header cannot be read");
         add(key(AnimSetDataHeader, i), offset, kSetHeaderSize, h, 1);
         for (int32_t c = kFirstChannel; c <= kLastChannel; ++c) {
             const int32_t count = readInt(h + channelCountField(c));
@@ -241,20 +248,22 @@ bool DlsFile::index(Source& source) {
                 if (channel <= 0 || count < kRallySchoolMinimum) {
                     add(key(AnimationSets, i, c), -1, kRallySchoolMinimum, zeroBlock_, kRallySchoolMinimum);
                 } else {
-                    if (int64_t(channel) + count > size) return false;
+                    if (int64_t(channel) + count > size)
+                        return fail("animation set " + std::to_string(i) + ": RallySchoolData runs past the end");
                     add(key(AnimationSets, i, c), channel, count, source.pointer(channel), count);
                 }
                 continue;
             }
-            if (count < 0) return false;
-            if (count > 0 && (channel <= 0 || channel >= size)) return false;
+            if (count < 0 || (count > 0 && (channel <= 0 || channel >= size)))
+                return fail("animation set " + std::to_string(i) + ": " + typeName(c) + " has count " +
+                            std::to_string(count) + " at offset " + std::to_string(channel));
             add(key(AnimationSets, i, c), channel, 0, channel > 0 ? source.pointer(channel) : nullptr, count);
         }
     }
 
     for (int32_t t = kFirstTopLevel; t <= kLastTopLevel; ++t) {
         const int32_t offset = readInt(header + headerField(t));
-        if (offset > 0 && offset >= size) return false;
+        if (offset > 0 && offset >= size) return fail(typeName(t) + " lies past the end of the file");
         add(key(t), offset, 0, source.pointer(offset), offset > 0 ? 1 : 0);
     }
 
@@ -267,7 +276,7 @@ bool DlsFile::index(Source& source) {
             const bool wanted = k.type == Names || (k.type == AnimationSets && k.channel == PaceNotes);
             if (!wanted || s->count <= 0 || s->length <= 0) continue;
             s->data = source.fetch(s->offset, s->length, pieces_);
-            if (!s->data) return false;
+            if (!s->data) return fail(typeName(k.channel ? k.channel : k.type) + " cannot be read");
         }
     }
     dump();
@@ -288,20 +297,38 @@ void DlsFile::deriveLengths() {
 
 bool DlsFile::validate() const {
     // Every segment lies inside the image and no two share a byte.
-    std::vector<std::pair<int64_t, int64_t>> ranges;
+    struct Range {
+        int64_t start, end;
+        DlsSegmentKey key;
+        bool operator<(const Range& o) const { return start < o.start || (start == o.start && end < o.end); }
+    };
+    std::vector<Range> ranges;
     for (const auto& [k, s] : segments_) {
-        if (s->length < 0) return false;
+        if (s->length < 0) return fail(describe(k) + " has a negative length");
         if (s->offset < 0 || s->length == 0) continue;
         const int64_t end = int64_t(s->offset) + s->length;
-        if (end > int64_t(imageSize_)) return false;
-        ranges.emplace_back(s->offset, end);
+        if (end > int64_t(imageSize_)) return fail(describe(k) + " runs past the end of the file");
+        ranges.push_back({s->offset, end, k});
         if (k.type == AnimationSets && k.channel == PaceNotes && int64_t(s->count) * kRecordSize > s->length)
-            return false;
+            return fail(describe(k) + ": " + std::to_string(s->count) + " records do not fit its " +
+                        std::to_string(s->length) + " bytes");
     }
     std::sort(ranges.begin(), ranges.end());
     for (size_t i = 1; i < ranges.size(); ++i)
-        if (ranges[i].first < ranges[i - 1].second) return false;
+        if (ranges[i].start < ranges[i - 1].end)
+            return fail(describe(ranges[i].key) + " overlaps " + describe(ranges[i - 1].key));
     return true;
+}
+
+std::string DlsFile::describe(const DlsSegmentKey& k) const {
+    if (k.type == AnimationSets) return "animation set " + std::to_string(k.set) + " " + typeName(k.channel);
+    if (k.type == AnimSetDataHeader) return "the header of animation set " + std::to_string(k.set);
+    return typeName(k.type);
+}
+
+bool DlsFile::fail(std::string reason) const {
+    error_ = std::move(reason);
+    return false;
 }
 
 bool DlsFile::backup(const std::string& folder) {
@@ -347,13 +374,13 @@ void DlsFile::setPaceNotes(const std::vector<PaceNoteRecord>& records) {
 bool DlsFile::inFile(const DlsSegment& s) const { return fromFile_ && !s.data && s.offset > 0 && s.length > 0; }
 
 bool DlsFile::write(Output& out) const {
-    if (segments_.empty()) return false;
+    if (segments_.empty()) return fail("nothing loaded");
     const auto tableSegment = segment(key(AnimSetHeaders));
-    if (!tableSegment || !tableSegment->data) return false;
+    if (!tableSegment || !tableSegment->data) return fail("no animation-set table");
 
     int64_t total = 0;
     for (const auto& [k, s] : segments_) total += s->length;
-    if (total <= 0 || total > INT32_MAX) return false;
+    if (total <= 0 || total > INT32_MAX) return fail("the new image would be larger than 2 GB");
 
     // The fixed part: header, set table and set headers, with every position filled in first.
     const int32_t sets = readInt(tableSegment->data);
@@ -401,23 +428,25 @@ bool DlsFile::write(Output& out) const {
     if (position != total) return false;
 
     out.reserve(size_t(total));
-    if (!out.put(fixed.data(), fixed.size())) return false;
+    if (!out.put(fixed.data(), fixed.size())) return fail("the new file cannot be written");
     std::unique_ptr<Source> file;
     std::vector<uint8_t> buffer;
     for (const DlsSegment* s : order) {
         if (s->data) {
-            if (!out.put(s->data, size_t(s->length))) return false;
+            if (!out.put(s->data, size_t(s->length))) return fail("the new file cannot be written");
             continue;
         }
         // Segments nobody reads come straight from the track file, which must still be the one loaded.
         if (!file) {
             file = std::make_unique<Source>(platform::nativePath(path_.c_str()));
-            if (!file->good() || file->size() != int64_t(imageSize_)) return false;
+            if (!file->good() || file->size() != int64_t(imageSize_))
+                return fail("the track file changed since it was loaded");
             buffer.resize(1024 * 1024);
         }
         for (int64_t done = 0; done < s->length;) {
             const size_t chunk = size_t(std::min<int64_t>(s->length - done, int64_t(buffer.size())));
-            if (!file->read(s->offset + done, buffer.data(), chunk) || !out.put(buffer.data(), chunk)) return false;
+            if (!file->read(s->offset + done, buffer.data(), chunk)) return fail("the track file cannot be read");
+            if (!out.put(buffer.data(), chunk)) return fail("the new file cannot be written");
             done += int64_t(chunk);
         }
     }
@@ -435,14 +464,15 @@ bool DlsFile::buildImage(std::vector<uint8_t>& image) const {
 std::string DlsFile::temporaryPath() const { return platform::nativePath(path_.c_str()) + ".tmp"; }
 
 bool DlsFile::save() {
-    if (segments_.empty()) return false;
+    error_.clear();
+    if (segments_.empty()) return fail("nothing loaded");
     // Written beside the track file and renamed over it, so that a failed write leaves the old file whole.
     const std::string target = platform::nativePath(path_.c_str());
-    if (target.empty()) return false;
+    if (target.empty()) return fail("no path");
     const std::string temporary = target + ".tmp";
     {
         std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (!stream) return false;
+        if (!stream) return fail("cannot create " + temporary);
         Output out(stream);
         bool written = write(out);
         stream.flush();
@@ -450,12 +480,12 @@ bool DlsFile::save() {
         stream.close();
         if (!written || stream.fail()) {
             std::remove(temporary.c_str());
-            return false;
+            return fail(error_.empty() ? "cannot write " + temporary : error_);
         }
     }
     if (!platform::replaceFile(temporary.c_str(), target.c_str())) {
         std::remove(temporary.c_str());
-        return false;
+        return fail("cannot replace the track file with " + temporary);
     }
     return true;
 }

@@ -113,6 +113,8 @@ public:
 
     // Where save() writes before the rename.
     std::string temporaryPath() const;
+    // Why the last load or save failed, for people (empty after a success).
+    const std::string& error() const { return error_; }
 
 private:
     class Output;
@@ -122,6 +124,8 @@ private:
     void deriveLengths();
     bool validate() const;
     void clear();
+    bool fail(std::string reason) const;
+    std::string describe(const DlsSegmentKey& key) const;
     bool inFile(const DlsSegment& s) const;
     bool write(Output& out) const;
 
@@ -136,6 +140,7 @@ private:
     std::unique_ptr<pacenotes::PaceNoteRecord[]> replacement_;
     int32_t replacementCount_ = 0;
     uint8_t zeroBlock_[kRallySchoolMinimum] = {};
+    mutable std::string error_;
 };
 
 }  // namespace rbr::dls

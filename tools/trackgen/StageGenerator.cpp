@@ -133,8 +133,10 @@ std::vector<PaceNoteRecord> generateNotes(const StageOptions& options) {
         for (const auto& r : fileNameRecords(kind, options.definitions)) notes.push_back(r);
 
     const float end = options.length - 40.0f;
-    float at = random.between(25.0f, 60.0f);
-    while (at < end) {
+    float next = random.between(25.0f, 60.0f);
+    while (next < end) {
+        // Authors place notes to the decimetre (which BTB files keep exactly).
+        const float at = std::round(next * 10.0f) / 10.0f;
         const float roll = random.unit();
         float gap;
         if (roll < 0.75f) {
@@ -163,10 +165,16 @@ std::vector<PaceNoteRecord> generateNotes(const StageOptions& options) {
             notes.push_back(plain(DISTANCE_CALL, at));
             gap = random.between(200.0f, 450.0f);
         }
-        at += gap;
+        next = at + gap;
     }
 
-    for (float fraction : {1.0f / 3.0f, 2.0f / 3.0f}) notes.push_back(plain(SPLIT, std::round(options.length * fraction)));
+    for (float fraction : {1.0f / 3.0f, 2.0f / 3.0f}) {
+        // A split never shares its place with a call.
+        float split = std::round(options.length * fraction);
+        while (std::any_of(notes.begin(), notes.end(), [&](const PaceNoteRecord& r) { return r.location == split; }))
+            split += 0.5f;
+        notes.push_back(plain(SPLIT, split));
+    }
     notes.push_back(plain(FINISH, options.length));
     notes.push_back(plain(END_OF_TRACK, options.length + 120.0f));
     std::stable_sort(notes.begin(), notes.end(),

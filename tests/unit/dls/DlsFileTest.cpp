@@ -311,6 +311,7 @@ TEST_F(DlsFileTest, DamagedFilesFailToLoadAndAreNeverWritten) {
         writeFile(track, bytes);
         DlsFile file(track);
         EXPECT_FALSE(file.load());
+        EXPECT_FALSE(file.error().empty());
         EXPECT_TRUE(file.segments().empty());
         file.setPaceNotes(notes({1.0f, 2.0f}));
         EXPECT_FALSE(file.save());

@@ -1,0 +1,175 @@
+// korvane-notes as a stage author runs it: a separate process on files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "dls/DlsFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int code;
+    std::string output;  // stdout and stderr
+};
+
+std::string quote(const std::string& s) { return "'" + s + "'"; }
+
+ToolRun run(const std::string& tool, const std::string& arguments) {
+    const std::string command = quote(std::string(KORVANE_TOOLS_DIR) + "/" + tool) + " " + arguments + " 2>&1";
+    ToolRun result{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::vector<uint8_t> notesOf(const fs::path& track) {
+    rbr::dls::DlsFile file(track.string());
+    EXPECT_TRUE(file.load()) << track;
+    const auto notes = file.paceNotes();
+    std::vector<uint8_t> bytes(notes.size() * sizeof(notes[0]));
+    if (!notes.empty()) std::memcpy(bytes.data(), notes.data(), bytes.size());
+    return bytes;
+}
+
+std::vector<char> bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+// A game folder with the default data (definitions, language files) and a generated stage.
+class NotesToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game = fs::temp_directory_path() / ("korvane-notes-" + std::to_string(std::random_device{}()));
+        fs::create_directories(game / "Maps");
+        fs::copy(fs::path(KORVANE_SOURCE_DATA) / "Plugins", game / "Plugins", fs::copy_options::recursive);
+        track = game / "Maps" / "stage.dls";
+        ASSERT_EQ(run("korvane-trackgen", "--seed 5 --length 3000 " + quote(track.string())).code, 0);
+    }
+    void TearDown() override { fs::remove_all(game); }
+
+    ToolRun notes(const std::string& arguments) { return run("korvane-notes", arguments); }
+
+    fs::path game, track;
+};
+
+TEST_F(NotesToolTest, StageRoundTripsThroughBtbWithIdenticalNotes) {
+    const auto original = notesOf(track);
+    const auto originalFile = bytesOf(track);
+    const fs::path btb = game / "stage.ini";
+    auto exported = notes("export-btb " + quote(track.string()) + " " + quote(btb.string()));
+    ASSERT_EQ(exported.code, 0) << exported.output;
+
+    auto imported = notes("import-btb " + quote(track.string()) + " " + quote(btb.string()));
+    ASSERT_EQ(imported.code, 0) << imported.output;
+    EXPECT_EQ(notesOf(track), original);
+    // The one-time backup holds the file as it was, in the game's backup folder.
+    EXPECT_EQ(bytesOf(game / "Plugins" / "Korvane" / "backup" / "stage.dls"), originalFile);
+}
+
+TEST_F(NotesToolTest, ImportKeepsTheTracksMarkersAndSaysWhatItDropped) {
+    const fs::path btb = game / "edited.ini";
+    std::ofstream(btb) << "[PACENOTES]\ncount=4\n"
+                          "[P0]\ntype=22\ndistance=10\nflag=0\n"      // a FINISH from the file: dropped
+                          "[P1]\ntype=8\ndistance=55.5\nflag=1024\n"
+                          "[P2]\ntype=3\ndistance=nan\nflag=0\n"      // no finite distance: dropped
+                          "[P3]\ntype=0\ndistance=20\nflag=0\n";
+    auto imported = notes("import-btb " + quote(track.string()) + " " + quote(btb.string()));
+    ASSERT_EQ(imported.code, 0) << imported.output;
+    EXPECT_NE(imported.output.find("1 records dropped"), std::string::npos) << imported.output;
+
+    rbr::dls::DlsFile file(track.string());
+    ASSERT_TRUE(file.load());
+    std::vector<std::pair<uint16_t, float>> got;
+    for (const auto& r : file.paceNotes()) got.emplace_back(r.id(), r.location);
+    ASSERT_GE(got.size(), 7u);
+    EXPECT_EQ(got[0], std::make_pair(uint16_t(21), 0.0f));
+    EXPECT_EQ(got[1], std::make_pair(uint16_t(0), 20.0f));
+    EXPECT_EQ(got[2], std::make_pair(uint16_t(8), 55.5f));
+    int finishes = 0;
+    for (const auto& [id, location] : got) finishes += id == 22;
+    EXPECT_EQ(finishes, 1);
+}
+
+TEST_F(NotesToolTest, ListAndTsvNameTheNotesFromTheStagesDefinitions) {
+    auto listed = notes("list " + quote(track.string()));
+    ASSERT_EQ(listed.code, 0) << listed.output;
+    EXPECT_NE(listed.output.find("PACENOTES_FILE"), std::string::npos);
+    EXPECT_NE(listed.output.find("END_OF_TRACK"), std::string::npos);
+    EXPECT_EQ(listed.output.find("UNKNOWN"), std::string::npos) << "every identifier has a definition";
+
+    const fs::path tsv = game / "stage.tsv";
+    ASSERT_EQ(notes("export-tsv " + quote(track.string()) + " " + quote(tsv.string())).code, 0);
+    std::ifstream in(tsv);
+    std::string header, first;
+    std::getline(in, header);
+    std::getline(in, first);
+    EXPECT_EQ(std::count(header.begin(), header.end(), '\t'), 19);
+    EXPECT_EQ(first.rfind("0\t21\tSTART\t", 0), 0u) << first;
+}
+
+TEST_F(NotesToolTest, CheckReportsTheSegmentTableAndProblems) {
+    auto good = notes("check " + quote(track.string()));
+    EXPECT_EQ(good.code, 0) << good.output;
+    EXPECT_NE(good.output.find("AnimationSets       [1] PaceNotes"), std::string::npos) << good.output;
+    EXPECT_NE(good.output.find("0 problem(s)"), std::string::npos);
+
+    const fs::path other = game / "Maps" / "other.dls";
+    ASSERT_EQ(run("korvane-trackgen", "--definitions Missing.ini " + quote(other.string())).code, 0);
+    auto missing = notes("check " + quote(other.string()));
+    EXPECT_EQ(missing.code, 1) << missing.output;
+    EXPECT_NE(missing.output.find("Missing.ini does not exist"), std::string::npos) << missing.output;
+
+    std::vector<char> damaged = bytesOf(track);
+    damaged[8] = 19;  // version
+    std::ofstream(other, std::ios::binary).write(damaged.data(), std::streamsize(damaged.size()));
+    auto broken = notes("check " + quote(other.string()));
+    EXPECT_EQ(broken.code, 3);
+    EXPECT_NE(broken.output.find(other.string() + ": damaged or not a track data file: version 19"), std::string::npos)
+        << broken.output;
+}
+
+TEST_F(NotesToolTest, ErrorsNameTheFileAndExitWithTheirCode) {
+    const std::string t = quote(track.string());
+    const std::string missing = quote((game / "missing.dls").string());
+    struct Case {
+        std::string arguments;
+        int code;
+        std::string message;
+    } cases[] = {
+        {"", 2, "usage: korvane-notes COMMAND"},
+        {"frobnicate " + t, 2, "unknown command frobnicate"},
+        {"list", 2, "usage: korvane-notes list"},
+        {"list --colour " + t, 2, "unknown option --colour"},
+        {"export-btb --backup x " + t + " out.ini", 2, "--backup is an option of import-btb only"},
+        {"list " + missing, 3, "missing.dls: cannot be loaded: not a readable file"},
+        {"import-btb " + t + " " + quote((game / "none.ini").string()), 3, "none.ini: no such file"},
+        {"export-btb " + t + " " + quote((game / "no" / "folder" / "x.ini").string()), 4, "x.ini: "},
+        {"export-tsv " + t + " " + quote((game / "no" / "folder" / "x.tsv").string()), 4, "x.tsv: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const auto result = notes(c.arguments);
+        EXPECT_EQ(result.code, c.code) << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    }
+    for (const char* command : {"list", "export-btb", "export-tsv", "import-btb", "check"}) {
+        const auto help = notes(std::string(command) + " --help");
+        EXPECT_EQ(help.code, 0);
+        EXPECT_EQ(help.output.rfind(std::string("usage: korvane-notes ") + command, 0), 0u) << help.output;
+    }
+}
+
+}  // namespace
