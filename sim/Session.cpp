@@ -6,6 +6,7 @@
 #include <iostream>
 #include <vector>
 
+#include "CalloutSummary.h"
 #include "Car.h"
 #include "CoDriverBank.h"
 #include "EventHub.h"
@@ -65,8 +66,12 @@ void reportFrame() {
     static PlayedSnapshot snapshot;  // reused every frame
     snapshot.take();
     float raw = img.car ? img.car->rawPosition : rawFromMetres(carLocation());
+    const size_t queuedBefore = soundStats().samples;
     notify(img.lists.position, &raw);
     attributeQueued(snapshot.newlyPlayed());
+    int count = 0;
+    const PaceNoteRecord* now = stageNotes(count);
+    countReport(snapshot.table, snapshot.played, now, count, soundStats().samples - queuedBefore);
     if (code().frameDrawCall) code().frameDrawCall();
     g_runTime += kFrameSeconds;
 }
@@ -76,6 +81,7 @@ bool writeOutputs(std::string& error) {
     auto s = soundStats();
     std::printf("callouts %zu samples (%zu without audio), %.1f s -> callouts.wav, callouts.tsv\n", s.samples,
                 s.undecodable, s.seconds);
+    std::printf("%s\n", takeSummary().c_str());
     return true;
 }
 

@@ -143,6 +143,11 @@ SoundStats soundStats() {
     return {p.timeline.size(), p.undecodable, static_cast<double>(p.mix.size()) / audio::kMixRate};
 }
 
+std::string timelineSample(size_t index) {
+    auto& t = player().timeline;
+    return index < t.size() ? t[index].sample : std::string();
+}
+
 bool writeCallouts(const std::string& folder, std::string& error) {
     auto& p = player();
     std::string base = folder.empty() ? "" : folder + "/";

@@ -23,6 +23,8 @@ struct SoundStats {
     double seconds;      // length of the mix
 };
 SoundStats soundStats();
+// The name of the i-th sample handed over (as in callouts.tsv); empty past the end.
+std::string timelineSample(size_t index);
 
 // callouts.wav (the mix) and callouts.tsv (the timeline) in `folder`.
 bool writeCallouts(const std::string& folder, std::string& error);

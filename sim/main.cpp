@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "EditorMenu.h"
 #include "Faults.h"
 #include "HostMemory.h"
 #include "IniFile.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     sim::Script script;
     sim::addCommands(script);
     sim::addGameCommands(script);
+    sim::addEditorCommands(script);
 
     std::string command = argc > 1 ? argv[1] : "";
     if (command == "--help" || command == "-h") {

@@ -1,11 +1,13 @@
 #include "core/Managers.h"
 
+#include "pacenotes/PaceNoteManager.h"
+
 namespace rbr {
 
 void createManagers(bool enableGui) {
-    // Neither the GUI manager nor the pace-note manager exists yet; they are obtained here, in this
-    // order, once they do: if (enableGui) PaceNoteUiManager::getInstance(); PaceNoteManager::getInstance();
+    // The GUI manager comes first once it exists: if (enableGui) PaceNoteUiManager::getInstance();
     (void)enableGui;
+    pacenotes::PaceNoteManager::getInstance();
 }
 
 }  // namespace rbr

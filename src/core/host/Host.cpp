@@ -92,6 +92,63 @@ void* mainWindow() {
     return image ? image->mainWindow : nullptr;
 }
 
+bool calloutSuspended(const abi::HostStage* stage) { return stage && stage->calloutSuspended != 0; }
+
+int32_t stageNumber() {
+    abi::HostStage* stage = currentStage();
+    return stage ? stage->number : 0;
+}
+
+std::string trackVariant() {
+    abi::HostStage* stage = currentStage();
+    if (!stage) return {};
+    size_t n = 0;
+    while (n < sizeof stage->variant && stage->variant[n]) ++n;
+    return std::string(stage->variant, n);
+}
+
+float stageReferenceDistance() {
+    abi::HostStage* stage = currentStage();
+    return stage ? stage->referenceDistance : 0.0f;
+}
+
+bool hasCoDriverBank() {
+    abi::HostImage* image = hostImage();
+    return image && image->hasCoDriverBank != 0;
+}
+
+const abi::HostFrame* recordedFrames(int32_t& count) {
+    count = 0;
+    abi::HostImage* image = hostImage();
+    if (!image || !image->frames || image->frameCount <= 0) return nullptr;
+    count = image->frameCount;
+    return image->frames;
+}
+
+float recordedLength() {
+    int32_t count = 0;
+    const abi::HostFrame* frames = recordedFrames(count);
+    float length = 0.0f;
+    for (int32_t i = 0; i < count; ++i)
+        if (frames[i].location > length) length = frames[i].location;
+    return length;
+}
+
+float stageClock() {
+    abi::HostImage* image = hostImage();
+    return image ? image->stageClock : 0.0f;
+}
+
+void setStageClock(float seconds) {
+    if (abi::HostImage* image = hostImage()) image->stageClock = seconds;
+}
+
+void setSplitTime(int index, float seconds) {
+    abi::HostImage* image = hostImage();
+    constexpr int kSplits = static_cast<int>(sizeof image->splitTimes / sizeof image->splitTimes[0]);
+    if (image && index >= 0 && index < kSplits) image->splitTimes[index] = seconds;
+}
+
 void* hostAlloc(size_t size) {
     abi::HostFunctions* f = functions();
     return f && f->alloc ? f->alloc(static_cast<uint32_t>(size)) : nullptr;

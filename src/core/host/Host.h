@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "core/host/HostImage.h"
 
@@ -40,6 +41,18 @@ std::optional<float> carRawPosition();         // none without a car object
 abi::HostReplay* replayPlayer();
 void* graphicsDevice();
 void* mainWindow();
+bool calloutSuspended(const abi::HostStage* stage);
+int32_t stageNumber();                         // 0 without a stage
+std::string trackVariant();                    // empty without a stage
+float stageReferenceDistance();
+bool hasCoDriverBank();
+// The recorded frames of the run (null and 0 without any) and the largest location among them.
+const abi::HostFrame* recordedFrames(int32_t& count);
+float recordedLength();
+float stageClock();
+void setStageClock(float seconds);
+// Split times in the order of the stage's SPLIT notes; an index beyond the host's table is ignored.
+void setSplitTime(int index, float seconds);
 
 // ---- host functions ----
 void* hostAlloc(size_t size);                  // the host's allocator: memory the host frees itself

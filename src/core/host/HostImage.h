@@ -92,7 +92,7 @@ struct HostImage {
     HostFrame* frames;           // recorded frames of the run
     int32_t frameCount;
     float stageClock;
-    float splitTimes[8];
+    float splitTimes[8];         // in the order of the stage's SPLIT notes
     uint32_t displayOptions[11];
     float wrongWayFloat;
     int32_t wrongWayInt;

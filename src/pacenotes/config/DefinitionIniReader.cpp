@@ -10,6 +10,7 @@
 #include "pacenotes/Log.h"
 #include "pacenotes/PaceNoteIdentifiers.h"
 #include "pacenotes/PaceNoteIds.h"
+#include "pacenotes/SoundPackage.h"
 
 namespace rbr::pacenotes::config {
 
@@ -58,6 +59,7 @@ void DefinitionIniReader::readSamples(PaceNoteDefinition& definition, const std:
         std::string entry = readKey(section, key, "");
         if (!entry.empty()) definition.files.push_back(std::move(entry));
     }
+    loadSamples(definition);
 }
 
 void PaceNotesIniReader::readSection(const std::string& section, const std::string& name) {

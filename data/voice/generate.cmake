@@ -1,0 +1,35 @@
+# Speaks every phrase of phrases.tsv ("file<TAB>text", one header line) into OUTPUT/<file> with espeak-ng.
+#   cmake -DESPEAK=... -DPHRASES=... -DOUTPUT=... -P generate.cmake
+foreach(var ESPEAK PHRASES OUTPUT)
+  if(NOT ${var})
+    message(FATAL_ERROR "generate.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+file(MAKE_DIRECTORY "${OUTPUT}")
+file(STRINGS "${PHRASES}" lines ENCODING UTF-8)
+list(POP_FRONT lines)  # the header
+set(count 0)
+foreach(line IN LISTS lines)
+  if(line STREQUAL "" OR line MATCHES "^#")
+    continue()
+  endif()
+  if(NOT line MATCHES "^([^\t]+)\t(.+)$")
+    message(FATAL_ERROR "${PHRASES}: not \"file<TAB>text\": ${line}")
+  endif()
+  set(name "${CMAKE_MATCH_1}")
+  set(text "${CMAKE_MATCH_2}")
+  if(name MATCHES "(^|/)\\.\\.(/|$)" OR IS_ABSOLUTE "${name}")
+    message(FATAL_ERROR "${PHRASES}: file names stay inside the package: ${name}")
+  endif()
+  get_filename_component(folder "${OUTPUT}/${name}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  # A British male voice at a co-driver's pace.
+  execute_process(COMMAND "${ESPEAK}" -v en-gb+m3 -s 190 -w "${OUTPUT}/${name}" "${text}"
+                  RESULT_VARIABLE result ERROR_VARIABLE error)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "espeak-ng failed on ${name}: ${error}")
+  endif()
+  math(EXPR count "${count} + 1")
+endforeach()
+message(STATUS "Voice package: ${count} samples in ${OUTPUT}")

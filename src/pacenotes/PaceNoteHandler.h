@@ -1,0 +1,90 @@
+#pragma once
+// The co-driver: at every position report it calls out the pace notes that have come within the
+// call-out distance, with their modifiers, the link words and the distance calls. It works in place on
+// the host's pace-note list and marks each note it has handled as played.
+#include <cstdint>
+#include <string>
+
+#include "core/host/HostListener.h"
+#include "pacenotes/PaceNoteRecord.h"
+
+namespace rbr::pacenotes {
+
+class PaceNoteHandler {
+public:
+    // The process-wide instance, created on first use.
+    static PaceNoteHandler& getInstance();
+
+    // Registers the position and game-mode listeners with the host (when there is one).
+    PaceNoteHandler();
+    PaceNoteHandler(const PaceNoteHandler&) = delete;
+    PaceNoteHandler& operator=(const PaceNoteHandler&) = delete;
+
+    void onPosition(float rawPosition);
+    void onGameMode(int32_t newMode);
+
+    // One report: raw position p, its location in metres, and the raw position of the previous report.
+    void handle(float position, float location, float previousPosition);
+
+    // The next call after record (a record of the current list) that takes part in linking; none beyond
+    // 1000 m. A call without a link word ends the search unless allowNoLink.
+    PaceNoteRecord* getNextCalloutPaceNote(const PaceNoteRecord* record, bool allowNoLink) const;
+    // The metres from a DISTANCE_CALL at or right after record to the next call with a link word; 0 when
+    // no distance is to be called.
+    float getCallDistanceToNext(const PaceNoteRecord* record) const;
+    // What follows the call of record: a link word's identifier, AND, a distance identifier or 4081.
+    uint32_t getDistanceCallId(const PaceNoteRecord* record, bool& isDistance) const;
+
+    void playIdSound(uint32_t id, int sampleIndex);
+    void playDistanceSound(uint32_t callId);
+    void playModifierSound(uint32_t modifier, int sampleIndex);
+    void playSound(int sampleIndex, const std::string& name);
+    void playLegacySound(const std::string& name, int sampleIndex);
+
+    // Driving: the "Mute" menu; replay: muteReplay; any other game mode is always muted.
+    bool isMuted() const;
+    bool mute() const { return mute_; }
+    void setMute(bool value) { mute_ = value; }
+    bool muteReplay() const { return muteReplay_; }
+    // Stores the setting "muteReplayPacenotes" only when the value changes.
+    void setMuteReplay(bool value);
+
+    // The callout settings as the engine holds them now.
+    struct Settings {
+        bool andPending;
+        float calloutTime;
+        bool calloutTimeSticky;
+        float calloutDistance;
+        bool calloutDistanceSticky;
+        float calloutAdjust;
+        bool calloutAdjustSticky;
+        int soundIndex;
+        bool soundIndexSticky;
+        float lastPosition;
+    };
+    Settings settings() const;
+
+private:
+    float aheadDistance(float speed, float leadTime) const;
+    void callFinish(PaceNoteRecord* records, int count, float location);
+    void call(PaceNoteRecord& record, float location);
+
+    bool logging_;
+    bool andPending_ = false;
+    float calloutTime_ = 0.0f;
+    bool calloutTimeSticky_ = false;
+    float calloutDistance_ = 0.0f;
+    bool calloutDistanceSticky_ = false;
+    float lastPosition_ = 0.0f;
+    int soundIndex_ = -1;
+    bool soundIndexSticky_ = false;
+    bool mute_ = false;
+    float calloutAdjust_ = 0.0f;
+    bool calloutAdjustSticky_ = false;
+    bool muteReplay_;
+
+    HostListenerNode positionListener_;
+    HostListenerNode gameModeListener_;
+};
+
+}  // namespace rbr::pacenotes
