@@ -13,6 +13,7 @@
 #include <boost/algorithm/string/predicate.hpp>
 
 #include "core/LogLine.h"
+#include "pacenotes/PaceNoteList.h"
 #include "platform/Files.h"
 
 namespace rbr::dls {
@@ -365,6 +366,8 @@ void DlsFile::setPaceNotes(int32_t count, const PaceNoteRecord* records) {
     }
     dump();
 }
+
+void DlsFile::setPaceNotes(const pacenotes::PaceNoteList& list) { setPaceNotes(list.count(), list.begin()); }
 
 void DlsFile::setPaceNotes(const std::vector<PaceNoteRecord>& records) {
     if (records.size() > size_t(INT32_MAX)) return;

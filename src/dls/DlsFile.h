@@ -11,6 +11,10 @@
 
 #include "pacenotes/PaceNoteRecord.h"
 
+namespace rbr::pacenotes {
+class PaceNoteList;
+}
+
 namespace rbr::dls {
 
 enum DlsSegmentType : int32_t {
@@ -86,6 +90,7 @@ public:
     // Replaces the pace notes of the "Driveline" set. The run-time marks (bits 9 and 31) are cleared.
     void setPaceNotes(int32_t count, const pacenotes::PaceNoteRecord* records);
     void setPaceNotes(const std::vector<pacenotes::PaceNoteRecord>& records);
+    void setPaceNotes(const pacenotes::PaceNoteList& list);
 
     // Rebuilds the image in canonical order and replaces the file with it; the old file stays whole
     // when anything fails (also when the file no longer has the size it was loaded with).
