@@ -95,7 +95,13 @@ bool placeHostMemory() {
     return true;
 }
 
-bool constantSitePatched() { return g_code.constantSite != kHostConstant; }
-bool codeSitePatched() { return g_code.codeSite[0] != 0x74 || g_code.codeSite[1] != 0x05; }
+// The plug-in writes the const page behind the compiler's back: read it as memory, not as constants.
+bool constantSitePatched() {
+    return *static_cast<const volatile float*>(&g_code.constantSite) != kHostConstant;
+}
+bool codeSitePatched() {
+    const volatile uint8_t* site = g_code.codeSite;
+    return site[0] != 0x74 || site[1] != 0x05;
+}
 
 }  // namespace sim

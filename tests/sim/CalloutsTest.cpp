@@ -1,0 +1,214 @@
+// The co-driver through the simulated game: small stages, position reports and game modes from a
+// script, and what the host's sound player was handed (callouts.tsv). A tiny definition set and a
+// voice of tiny synthetic WAVs stand in for the defaults, so the built-in distance numbers apply.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+#include "SimRun.h"
+
+namespace simtest {
+namespace {
+
+using rbr::pacenotes::PaceNoteRecord;
+using Strings = std::vector<std::string>;
+
+constexpr uint16_t kHairpinLeft = 0, kFastRight = 7, kHairpinRight = 11, kDistanceCall = 13, kStart = 21,
+                   kFinish = 22, kSplit = 23, kEndOfTrack = 24, kCalloutDistance = 4086;
+constexpr uint32_t kSticky = 0x100;
+
+PaceNoteRecord note(uint16_t type, float location, uint32_t flags = 0) { return {type, 0, flags, location}; }
+PaceNoteRecord calloutDistance(float metres, bool sticky) {
+    return {kCalloutDistance, static_cast<int16_t>(metres * 100), sticky ? kSticky : 0u, 1};
+}
+
+// A mono 16-bit WAV of a short tone; the pitch makes every file's bytes different.
+std::string tinyWav(int pitch) {
+    const int rate = 22050, frames = 2205;
+    std::string data;
+    for (int i = 0; i < frames; ++i) {
+        const auto s = static_cast<int16_t>(8000 * std::sin(2 * M_PI * (200 + 40 * pitch) * i / rate));
+        data += static_cast<char>(s & 0xFF);
+        data += static_cast<char>((s >> 8) & 0xFF);
+    }
+    auto word = [](uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    return "RIFF" + word(36 + data.size(), 4) + "WAVEfmt " + word(16, 4) + word(1, 2) + word(1, 2) + word(rate, 4) +
+           word(rate * 2, 4) + word(2, 2) + word(16, 2) + "data" + word(data.size(), 4) + data;
+}
+
+class Callouts : public testing::Test {
+protected:
+    Callouts() {
+        game.write("Plugins/Korvane/Korvane.ini", "[SETTINGS]\nsounds=test\n");
+        const std::string config = "Plugins/Korvane/config/";
+        game.write(config + "pacenotes/Rbr.ini", "[PACKAGE::T]\nfile=t\\package.ini\n");
+        game.write(config + "pacenotes/t/package.ini", "[CATEGORY::ALL]\nfile=all.ini\n");
+        game.write(config + "pacenotes/t/all.ini",
+                   "[PACENOTE::HAIRPINLEFT]\nlink=INTO\nSounds=1\nSnd0=hl.wav\n"
+                   "[PACENOTE::HAIRPINRIGHT]\nlink=INTO\nSounds=1\nSnd0=hr.wav\n"
+                   "[PACENOTE::FASTRIGHT]\nSounds=1\nSnd0=fr.wav\n"
+                   "[PACENOTE::INTO]\nSounds=1\nSnd0=into.wav\n[PACENOTE::AND]\nSounds=1\nSnd0=and.wav\n"
+                   "[PACENOTE::FINISH]\nSounds=1\nSnd0=finish.wav\n");
+        game.write(config + "ranges/Rbr.ini", "[PACKAGE::D]\nfile=d\\package.ini\n");
+        game.write(config + "ranges/d/package.ini", "[CATEGORY::M]\nfile=m.ini\n");
+        game.write(config + "ranges/d/m.ini", "[RANGE::200]\nSounds=1\nSnd0=distance_200.wav\n"
+                                              "[RANGE::300]\nSounds=1\nSnd0=distance_300.wav\n");
+        int pitch = 0;
+        for (const char* name : {"hl", "hr", "fr", "into", "and", "finish", "distance_200", "distance_300"})
+            game.write(std::string("Plugins/Korvane/sounds/test/") + name + ".wav", tinyWav(++pitch));
+    }
+
+    // The samples handed to the host in the last run, as "file@car location" ("hl@150.0").
+    Strings heard() const {
+        Strings result;
+        std::istringstream lines(game.read("callouts.tsv"));
+        std::string line;
+        std::getline(lines, line);  // header
+        while (std::getline(lines, line)) {
+            std::vector<std::string> cells;
+            std::istringstream in(line);
+            std::string cell;
+            while (std::getline(in, cell, '\t')) cells.push_back(cell);
+            if (cells.size() < 5) continue;
+            std::string sample = cells[4];
+            if (sample.rfind("test/", 0) == 0) sample = sample.substr(5, sample.size() - 9);
+            result.push_back(sample + "@" + cells[2]);
+        }
+        return result;
+    }
+
+    GameFolder game;
+};
+
+// Every due note is called in one report, in list order, so the sequence shows what follows each call.
+TEST_F(Callouts, WhatFollowsACall) {
+    const auto hl = [](float at) { return note(kHairpinLeft, at); };
+    struct Case {
+        const char* what;
+        std::vector<PaceNoteRecord> notes;
+        Strings heard;
+    } cases[] = {
+        {"5 m: the next call's link word", {hl(100), hl(105)}, {"hl", "into", "hl"}},
+        {"12.9 m: still the link word", {hl(100), hl(112.9f)}, {"hl", "into", "hl"}},
+        {"13 m: and before the next call", {hl(100), hl(113)}, {"hl", "and", "hl"}},
+        {"23 m: nothing", {hl(100), hl(123)}, {"hl", "hl"}},
+        {"40 m: nothing", {hl(100), hl(140)}, {"hl", "hl"}},
+        {"no link word on the next call", {hl(100), note(kFastRight, 105)}, {"hl", "fr"}},
+        {"NoLink on the call", {note(kHairpinLeft, 100, kSticky), hl(105)}, {"hl", "hl"}},
+        {"distance call 230 m: 200", {hl(100), note(kDistanceCall, 101), hl(331)}, {"hl", "distance_200", "hl"}},
+        {"distance call 260 m: 300", {hl(100), note(kDistanceCall, 101), hl(361)}, {"hl", "distance_300", "hl"}},
+        // 20 m gives "and" after the call, but the DISTANCE_CALL note itself, due before the next call,
+        // drops a pending "and".
+        {"distance call 20 m: and, dropped by the note", {hl(100), note(kDistanceCall, 101), hl(121)}, {"hl", "hl"}},
+        {"distance call 8 m: nothing", {hl(100), note(kDistanceCall, 101), hl(109)}, {"hl", "hl"}},
+    };
+    int number = 30;
+    for (const auto& c : cases) {
+        std::vector<PaceNoteRecord> notes{note(kStart, 0)};
+        notes.insert(notes.end(), c.notes.begin(), c.notes.end());
+        notes.push_back(note(kFinish, 5000));
+        game.addStage(++number, notes);
+        auto r = game.run("load\nstage " + std::to_string(number) + "\nreport 1000 0\ndrive 0\n");
+        ASSERT_EQ(r.exitCode, 0) << c.what << "\n" << r.err;
+        Strings expected;
+        for (const auto& sample : c.heard) expected.push_back(sample + "@1000.0");
+        EXPECT_EQ(heard(), expected) << c.what;
+    }
+}
+
+TEST_F(Callouts, RunsOfReports) {
+    const std::vector<PaceNoteRecord> three = {note(kStart, 0), note(kFastRight, 100), note(kFastRight, 200),
+                                               note(kFastRight, 300), note(kFinish, 1000)};
+    struct Case {
+        const char* what;
+        std::vector<PaceNoteRecord> notes;
+        const char* script;  // after the stage is loaded; "report METRES SPEED"
+        Strings heard;
+    } cases[] = {
+        {"a callout distance lasts one call",
+         {note(kStart, 0), calloutDistance(50, false), note(kFastRight, 100), note(kFastRight, 200),
+          note(kFastRight, 300), note(kFinish, 1000)},
+         "report 2 0\nreport 60 0\nreport 160 0\nreport 200 0\nreport 260 0\nreport 300 0\n",
+         {"fr@60.0", "fr@200.0", "fr@300.0"}},
+        {"a sticky callout distance lasts",
+         {note(kStart, 0), calloutDistance(50, true), note(kFastRight, 100), note(kFastRight, 200),
+          note(kFastRight, 300), note(kFinish, 1000)},
+         "report 2 0\nreport 60 0\nreport 160 0\nreport 200 0\nreport 260 0\nreport 300 0\n",
+         {"fr@60.0", "fr@160.0", "fr@260.0"}},
+        {"FINISH once, and only behind the car",
+         {note(kStart, 0), note(kFastRight, 100), note(kFinish, 200), note(kEndOfTrack, 300)},
+         "report 150 50\nreport 199 0\nreport 201 0\nreport 250 0\nreport 301 0\n", {"fr@150.0", "finish@201.0"}},
+        {"going backwards calls again only what lies ahead",
+         {note(kStart, 0), note(kFastRight, 100), note(kHairpinRight, 200), note(kFinish, 1000)},
+         "report 150 0\nreport 250 0\nreport 120 0\nreport 130 0\nreport 210 0\n",
+         {"fr@150.0", "hr@250.0", "hr@210.0"}},
+        {"a speed that is not a number calls nothing ahead", three,
+         "report 50 nan\nreport 60 inf\nreport 100 0\n", {"fr@100.0"}},
+        {"a position that is not a number calls nothing", three, "report nan 0\nreport 100 0\n", {"fr@100.0"}},
+        {"a jump past the end calls what is left once, FINISH first", three,
+         "report 150 0\nreport 5000 0\nreport 6000 0\n", {"fr@150.0", "finish@5000.0", "fr@5000.0", "fr@5000.0"}},
+        {"a stage without notes", {}, "report 100 10\nreport 50 nan\nreport 99999 0\n", {}},
+        {"muted while driving", three, "menu mute on\nreport 150 0\nmenu mute off\nreport 250 0\n", {"fr@250.0"}},
+        {"replays are muted by default", three, "mode 8\nreport 150 0\n", {}},
+        {"replays with muteReplayPacenotes off", three, "menu mute-replay off\nmode 8\nreport 150 0\n",
+         {"fr@150.0"}},
+        {"the menus are always muted", three, "mode 0\nreport 150 0\n", {}},
+    };
+    int number = 50;
+    for (const auto& c : cases) {
+        game.addStage(++number, c.notes);
+        game.write("Plugins/Korvane/Korvane.ini", "[SETTINGS]\nsounds=test\n");
+        auto r = game.run("load\nstage " + std::to_string(number) + "\n" + c.script + "mode 1\ndrive 0\n");
+        ASSERT_EQ(r.exitCode, 0) << c.what << "\n" << r.err;
+        EXPECT_EQ(heard(), c.heard) << c.what << "\n" << r.out;
+    }
+}
+
+TEST_F(Callouts, ADrivenStageEndsWithASummaryAndThePatchedHost) {
+    game.addStage(71, {note(kStart, 0), note(kHairpinLeft, 100), note(kHairpinLeft, 105), note(kFastRight, 300),
+                       note(kDistanceCall, 301), note(kHairpinRight, 531), note(kSplit, 550), note(kFinish, 600)});
+    auto r = game.run("load\npatches\nstage 71\npatches\ndrive\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("patch constant 28800 patched\npatch code 90 90 patched\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("summary: calls 5, links 1, distance calls 1, mutes 0\n"), std::string::npos) << r.out;
+    Strings samples;
+    for (const auto& s : heard()) samples.push_back(s.substr(0, s.find('@')));
+    EXPECT_EQ(samples, (Strings{"hl", "into", "hl", "fr", "distance_200", "hr", "finish"}));
+}
+
+TEST_F(Callouts, ThePlayerSavesExportsAndImportsThroughTheEditor) {
+    game.addStage(81, {note(kStart, 0), note(kHairpinLeft, 100), note(kFastRight, 200), note(kFinish, 300)});
+    const std::string track = game.read("Maps/stage81.dls");
+    auto r = game.run(
+        "load\nstage 81\nmenu export-btb notes.ini\nmenu export-tsv notes.tsv\nmenu remove-all\nnotes\n"
+        "menu import-btb notes.ini\nnotes\nmenu save\nstage 81\nnotes\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string out = r.out;
+    for (const char* message : {"[Korvane] Save BTB file: Pace notes saved as a BTB file",
+                                "[Korvane] Export TSV file: Pace notes exported as a TSV file",
+                                "[Korvane] Read BTB file: Pace notes read from the BTB file",
+                                "[Korvane] Save to track file: Pace notes saved into the track file"})
+        EXPECT_NE(out.find(message), std::string::npos) << message << "\n" << out;
+    // Removed down to the markers, read back from the BTB file, saved, and loaded again with the stage.
+    EXPECT_NE(out.find("notes 2\n"), std::string::npos) << out;
+    const auto reloaded = out.rfind("notes ");
+    EXPECT_EQ(out.substr(reloaded, 8), "notes 12") << out.substr(reloaded);  // START, 8 file-name records, 2 calls, FINISH
+    EXPECT_NE(out.find("HAIRPINLEFT", reloaded), std::string::npos);
+    EXPECT_NE(game.read("notes.tsv").find("HAIRPINLEFT"), std::string::npos);
+    EXPECT_EQ(game.read("Plugins/Korvane/backup/stage81.dls"), track);
+
+    game.write("Plugins/Korvane/Korvane.ini", "[SETTINGS]\nsounds=test\nenableGUI=0\n");
+    r = game.run("load\nstage 81\nmenu export-btb other.ini\nmenu nonsense\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("menu export-btb: editor not available"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("menu: unknown action or argument"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace simtest
