@@ -1,0 +1,236 @@
+// One position report of the callout engine on a 2000-note stage, with the car at the start, halfway and
+// at the end (everything behind the call-out location played), against two bare loops over the same
+// records: one pass over all of them, and the least a report must do (skip the played notes from the
+// first one, stop at the first note beyond the call-out location). Prints the ratios and the
+// allocations per report at the end; exits 2 when a target is missed.
+//   bench_callouts [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/host/Host.h"
+#include "pacenotes/DefinitionStore.h"
+#include "pacenotes/PaceNoteHandler.h"
+#include "pacenotes/PaceNoteIds.h"
+#include "pacenotes/PaceNoteRecord.h"
+
+// Every allocation of the process is counted.
+static std::atomic<long> g_allocations{0};
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // both sides are malloc/free here
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using rbr::pacenotes::PaceNoteRecord;
+namespace ids = rbr::pacenotes::ids;
+
+constexpr int kNotes = 2000;
+constexpr float kSpacing = 25.0f;  // metres between notes
+constexpr float kSpeed = 30.0f, kLeadTime = 2.0f;
+
+// A stage of 2000 notes in host memory with definitions for every call, a car speed and a sound player
+// that takes the samples and does nothing.
+struct Stage {
+    rbr::abi::HostImage image{};
+    rbr::abi::HostStage stage{};
+    std::vector<PaceNoteRecord> records;
+    rbr::pacenotes::DefinitionStore definitions;
+    std::unique_ptr<rbr::pacenotes::PaceNoteHandler> handler;
+
+    Stage() {
+        image.functions.stageLocation = [](rbr::abi::HostStage*, float raw) { return raw; };
+        image.functions.carSpeed = [](rbr::abi::HostStage*) { return kSpeed; };
+        image.functions.playSample = [](const void*, uint32_t, int32_t) {};
+        image.calloutLeadTime = kLeadTime;
+        image.gameMode = 1;
+        image.currentStage = &stage;
+        rbr::testing::installHost(&image);
+
+        const uint32_t calls[] = {ids::HairpinLeft, ids::MediumRight, ids::FastLeft, ids::EasyRight, ids::KLeft,
+                                  ids::Right90, ids::Bump, ids::OverCrest};
+        records.push_back({ids::Start, 0, 0, 0.0f});
+        for (int i = 1; i < kNotes - 1; ++i) {
+            uint32_t flags = i % 7 == 0 ? uint32_t(PaceNoteRecord::Long) : 0u;
+            records.push_back({static_cast<uint16_t>(calls[i % 8]), 0, flags, i * kSpacing});
+        }
+        records.push_back({ids::Finish, 0, 0, (kNotes - 1) * kSpacing});
+        stage.paceNotes = {static_cast<int32_t>(records.size()), records.data()};
+
+        rbr::pacenotes::config::PaceNoteDefinitions made;
+        for (uint32_t id : calls) {
+            auto d = std::make_shared<rbr::pacenotes::config::PaceNoteDefinition>(
+                rbr::pacenotes::PaceNoteIds::instance().nameOf(id), id);
+            d->link = id == ids::HairpinLeft ? "INTO" : "";
+            d->samples = {std::string(4000, 'a')};
+            made.push_back(d);
+        }
+        for (const char* word : {"INTO", "AND", "LONG"}) {
+            auto d = std::make_shared<rbr::pacenotes::config::PaceNoteDefinition>(word, 0);
+            d->id = *rbr::pacenotes::PaceNoteIds::instance().findId(word);
+            d->samples = {std::string(3000, 'b')};
+            made.push_back(d);
+        }
+        definitions.clear();
+        definitions.add(made);
+        rbr::pacenotes::setDefinitionLookup(&definitions);
+        handler = std::make_unique<rbr::pacenotes::PaceNoteHandler>();
+    }
+    ~Stage() {
+        handler.reset();
+        rbr::pacenotes::setDefinitionLookup(nullptr);
+        rbr::testing::installHost(nullptr);
+    }
+
+    // The car at a fraction of the stage with everything behind the call-out location played. Returns
+    // the car's location and the index of the first note not yet called.
+    std::pair<float, int> placeCar(double fraction) {
+        const float location = static_cast<float>(fraction * (kNotes - 2)) * kSpacing + 1.0f;
+        const float calloutLocation = location + kSpeed * kLeadTime;
+        int next = -1;
+        for (int i = 0; i < static_cast<int>(records.size()); ++i) {
+            PaceNoteRecord& r = records[i];
+            r.flags &= ~uint32_t(PaceNoteRecord::Played);
+            if (r.location <= calloutLocation || (r.isMarker() && r.location < location))
+                r.flags |= PaceNoteRecord::Played;
+            else if (next < 0 && !r.isMarker())
+                next = i;
+        }
+        return {location, next};
+    }
+};
+
+Stage& stage() {
+    static Stage s;
+    return s;
+}
+
+// What one report must at least do: walk from the first note to the first one not played beyond the
+// call-out location.
+__attribute__((noinline)) const PaceNoteRecord* bareLoop(const PaceNoteRecord* r, const PaceNoteRecord* end,
+                                                         float calloutLocation) {
+    for (; r != end; ++r) {
+        if (r->flags & PaceNoteRecord::Played) continue;
+        const uint32_t id = r->type;
+        if (id >= ids::Start && id <= ids::EndOfTrack) continue;
+        if (r->location > calloutLocation) break;
+    }
+    return r;
+}
+
+std::map<std::string, double> g_nanoseconds;
+std::map<std::string, double> g_allocationsPerReport;
+
+void record(benchmark::State& state, const std::string& name, long allocations) {
+    state.counters["allocs/report"] = benchmark::Counter(static_cast<double>(allocations) / state.iterations());
+    g_allocationsPerReport[name] = static_cast<double>(allocations) / state.iterations();
+}
+
+void BM_NothingDue(benchmark::State& state) {
+    auto& s = stage();
+    const float location = s.placeCar(state.range(0) / 100.0).first;
+    const long before = g_allocations.load();
+    for (auto _ : state) s.handler->handle(location, location, location);
+    record(state, "due0/" + std::to_string(state.range(0)), g_allocations.load() - before);
+    if (s.handler->settings().andPending) state.SkipWithError("a call was made");
+}
+
+void BM_OneCallDue(benchmark::State& state) {
+    auto& s = stage();
+    auto [location, next] = s.placeCar(state.range(0) / 100.0);
+    PaceNoteRecord& due = s.records[next];
+    // The car stands where exactly that note is within the call-out distance.
+    const float at = due.location - kSpeed * kLeadTime + 0.5f;
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        due.flags &= ~uint32_t(PaceNoteRecord::Played);
+        s.handler->handle(at, at, at);
+    }
+    record(state, "due1/" + std::to_string(state.range(0)), g_allocations.load() - before);
+    (void)location;
+}
+
+void BM_BareLoop(benchmark::State& state) {
+    auto& s = stage();
+    const float location = s.placeCar(state.range(0) / 100.0).first;
+    const PaceNoteRecord* first = s.records.data();
+    const PaceNoteRecord* end = first + s.records.size();
+    for (auto _ : state) {
+        const float calloutLocation = location + kSpeed * kLeadTime;
+        benchmark::DoNotOptimize(bareLoop(first, end, calloutLocation));
+    }
+}
+
+// One pass over every record of the stage.
+__attribute__((noinline)) float fullPass(const PaceNoteRecord* r, const PaceNoteRecord* end) {
+    float sum = 0;
+    for (; r != end; ++r)
+        if (!(r->flags & PaceNoteRecord::Played)) sum += r->location;
+    return sum;
+}
+
+void BM_FullPass(benchmark::State& state) {
+    auto& s = stage();
+    s.placeCar(state.range(0) / 100.0);
+    for (auto _ : state) benchmark::DoNotOptimize(fullPass(s.records.data(), s.records.data() + s.records.size()));
+}
+
+BENCHMARK(BM_NothingDue)->Arg(0)->Arg(50)->Arg(100);
+BENCHMARK(BM_OneCallDue)->Arg(0)->Arg(50)->Arg(100);
+BENCHMARK(BM_BareLoop)->Arg(0)->Arg(50)->Arg(100);
+BENCHMARK(BM_FullPass)->Arg(50);
+
+// Keeps the time per iteration of every run for the verdict.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                g_nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Collector reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\none report on a %d-note stage against a pass over all its records and against the least walk\n"
+                "a report must make (car at 0%%, 50%%, 100%% of the stage):\n",
+                kNotes);
+    int failures = 0;
+    const double full = g_nanoseconds["BM_FullPass/50"];
+    for (const char* at : {"0", "50", "100"}) {
+        const double walk = g_nanoseconds["BM_BareLoop/" + std::string(at)];
+        for (const char* kind : {"NothingDue", "OneCallDue"}) {
+            const std::string name = std::string("BM_") + kind + "/" + at;
+            if (!g_nanoseconds.count(name) || full <= 0 || walk <= 0) continue;
+            const double ns = g_nanoseconds[name];
+            const bool nothingDue = kind[0] == 'N';
+            const double allocations = g_allocationsPerReport[(nothingDue ? "due0/" : "due1/") + std::string(at)];
+            const bool ok = ns < 1000.0 && ns <= 1.5 * full && (!nothingDue || allocations == 0);
+            failures += !ok;
+            std::printf("  %-10s at %3s%%: %7.1f ns = %5.2fx the full pass (%.1f ns), %6.2fx the least walk "
+                        "(%.1f ns), %.1f allocations%s\n",
+                        kind, at, ns, ns / full, full, ns / walk, walk, allocations, ok ? "" : "  <- misses the target");
+        }
+    }
+    std::printf("target: under 1 us and at most 1.5x the full pass; no allocation when nothing is due\n");
+    return failures ? 2 : 0;
+}
