@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <locale>
+#include <memory>
 #include <sstream>
 
 #include "core/FilePath.h"
@@ -17,11 +18,11 @@ namespace rbr::ini {
 namespace {
 
 // A zero-separated list of names ends at the first empty name.
-std::vector<std::string> splitNameList(const std::vector<char>& buffer, size_t count) {
+std::vector<std::string> splitNameList(const char* buffer, size_t count) {
     std::vector<std::string> names;
     size_t pos = 0;
     while (pos < count) {
-        const char* start = buffer.data() + pos;
+        const char* start = buffer + pos;
         size_t length = 0;
         while (pos + length < count && start[length] != '\0') ++length;
         if (length == 0) break;
@@ -32,11 +33,13 @@ std::vector<std::string> splitNameList(const std::vector<char>& buffer, size_t c
 }
 
 std::vector<std::string> readNameList(const std::string& file, const char* section) {
-    std::vector<char> buffer(kListBufferSize, '\0');
+    // Left uninitialised: only the first count bytes are read, and zeroing 1 MiB per call dominated
+    // the reading of definition sets.
+    std::unique_ptr<char[]> buffer(new char[kListBufferSize]);
     const std::string path = fullPath(file);
-    const uint32_t count = platform::getProfileString(section, nullptr, "", buffer.data(),
+    const uint32_t count = platform::getProfileString(section, nullptr, "", buffer.get(),
                                                       static_cast<uint32_t>(kListBufferSize - 1), path.c_str());
-    return splitNameList(buffer, std::min<size_t>(count, kListBufferSize - 1));
+    return splitNameList(buffer.get(), std::min<size_t>(count, kListBufferSize - 1));
 }
 
 std::istringstream classicInput(const std::string& text) {
