@@ -33,8 +33,9 @@ public:
     // follows the call in the host's list, the label of the note's own sample.
     static std::string infoText(const PaceNoteRecord& record);
 
-    bool deleted = false;
+    // First, so the packed record keeps the row's alignment (its location is read as a float).
     PaceNoteRecord record;
+    bool deleted = false;
 
 private:
     int key_;
