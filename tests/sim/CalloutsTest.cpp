@@ -77,7 +77,8 @@ protected:
             while (std::getline(in, cell, '\t')) cells.push_back(cell);
             if (cells.size() < 5) continue;
             std::string sample = cells[4];
-            if (sample.rfind("test/", 0) == 0) sample = sample.substr(5, sample.size() - 9);
+            if (sample.rfind("test/", 0) == 0) sample.erase(0, 5);
+            if (auto wav = sample.find(".wav"); wav != std::string::npos) sample.erase(wav, 4);
             result.push_back(sample + "@" + cells[2]);
         }
         return result;
@@ -168,6 +169,25 @@ TEST_F(Callouts, RunsOfReports) {
         ASSERT_EQ(r.exitCode, 0) << c.what << "\n" << r.err;
         EXPECT_EQ(heard(), c.heard) << c.what << "\n" << r.out;
     }
+}
+
+TEST_F(Callouts, BadSampleFilesNeverStopTheCoDriver) {
+    // Empty: skipped when loading, so the host's own sample of the name stands in. Not audio, or cut
+    // short: handed to the host as they are, whose player copes.
+    const std::string voice = "Plugins/Korvane/sounds/test/";
+    game.write(voice + "hl.wav", "");
+    game.write(voice + "fr.wav", "this is no audio at all");
+    game.write(voice + "hr.wav", tinyWav(3).substr(0, 60));
+    game.addStage(61, {note(kStart, 0), note(kHairpinLeft, 100), note(kFastRight, 200), note(kHairpinRight, 300),
+                       note(kFinish, 5000)});
+    auto r = game.run("load\nstage 61\nreport 1000 0\ndrive 0\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Strings samples;
+    for (const auto& s : heard()) samples.push_back(s.substr(0, s.find('@')));
+    ASSERT_EQ(samples.size(), 3u) << r.out;
+    EXPECT_EQ(samples[0], "bank:HAIRPINLEFT");
+    EXPECT_EQ(samples[1], "fr (no audio)");
+    EXPECT_EQ(samples[2].substr(0, 2), "hr");
 }
 
 TEST_F(Callouts, ADrivenStageEndsWithASummaryAndThePatchedHost) {
