@@ -150,8 +150,14 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
     const float speed = carSpeed(currentStage());
     float calloutLocation = location + aheadDistance(speed, leadTime);
 
-    for (PaceNoteRecord* r = records; r != records + count; ++r) {
-        if (r->flags & PaceNoteRecord::Played) continue;
+    PaceNoteRecord* const end = records + count;
+    for (PaceNoteRecord* r = records; r != end; ++r) {
+        if (r->flags & PaceNoteRecord::Played) {
+            // Most of the stage behind the car is played: pass over it four notes at a time.
+            while (end - r > 4 && (r[1].flags & r[2].flags & r[3].flags & r[4].flags & PaceNoteRecord::Played))
+                r += 4;
+            continue;
+        }
         const uint32_t id = r->id();
         if (logging_) logLine(kHandle, "  location = ", location, "  pn->location = ", r->location, "  id = ", id);
         if (ids::isMarker(id)) continue;

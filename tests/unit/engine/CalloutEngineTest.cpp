@@ -153,6 +153,21 @@ TEST_F(CalloutEngine, WhatFollowsACall) {
     EXPECT_EQ(handler->getCallDistanceToNext(nullptr), 0.0f);
 }
 
+TEST_F(CalloutEngine, ANoteLeftUnplayedAmongPlayedOnesIsStillCalled) {
+    for (int hole = 1; hole <= 10; ++hole) {
+        std::vector<PaceNoteRecord> notes{note(ids::Start, 0)};
+        for (int i = 1; i <= 10; ++i)
+            notes.push_back(note(ids::FastRight, 10.0f * i, i == hole ? 0u : uint32_t(PaceNoteRecord::Played)));
+        notes.push_back(note(ids::FastRight, 500));
+        host.setNotes(notes);
+        host.played.clear();
+        host.report(200 + hole, 0);
+        EXPECT_EQ(host.played, Strings{"S:fr"}) << "hole at " << hole;
+        for (int i = 1; i <= 10; ++i) EXPECT_TRUE(host.record(i)->hasFlag(PaceNoteRecord::Played)) << i;
+        EXPECT_FALSE(host.record(11)->hasFlag(PaceNoteRecord::Played));
+    }
+}
+
 TEST_F(CalloutEngine, ABrakingDecelerationPullsCallsForwardByTheBrakingDistance) {
     // At 30 m/s braking at 5 m/s² takes 90 m.
     struct Case {
