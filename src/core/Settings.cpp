@@ -12,9 +12,7 @@ std::string& hostFolderOverride() {
 }
 }  // namespace
 
-namespace testing {
-void setHostFolderOverride(const std::string& folder) { hostFolderOverride() = folder; }
-}  // namespace testing
+void setHostFolder(const std::string& folder) { hostFolderOverride() = folder; }
 
 std::string hostFolder() {
     if (!hostFolderOverride().empty()) return hostFolderOverride();

@@ -12,10 +12,9 @@ std::string hostFolder();
 // hostFolder() joined with a relative path by one backslash.
 std::string pluginFile(const std::string& relative);
 
-namespace testing {
-// Points hostFolder() somewhere else (tests must not write into the build folder); empty restores it.
-void setHostFolderOverride(const std::string& folder);
-}  // namespace testing
+// Points hostFolder() at another game folder (tools that work without the host, tests); empty
+// restores the host executable's folder.
+void setHostFolder(const std::string& folder);
 
 inline constexpr const char* kMainSettingsFile = "Plugins\\Korvane\\Korvane.ini";
 inline constexpr const char* kWindowPositionsFile = "Plugins\\Korvane\\WindowPositions.ini";

@@ -125,7 +125,7 @@ public:
     Definitions(const std::string& game, const std::vector<PaceNoteRecord>& notes) {
         rbr::pacenotes::setMessageReporter(&reporter_);
         if (game.empty()) return;
-        rbr::testing::setHostFolderOverride(game);
+        rbr::setHostFolder(game);
         store_.clear();
         for (uint32_t kind : {uint32_t(ids::PacenotesFile), uint32_t(ids::RangesFile)}) {
             std::string name = fileName(notes, kind);

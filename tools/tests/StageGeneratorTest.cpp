@@ -109,10 +109,10 @@ TEST(StageGenerator, TrackFileHasEverySegmentAndTheNotes) {
 
 // The generator's extended calls are those of the default definition set, with their standard calls.
 TEST(StageGenerator, ExtendedCallsAreThoseOfTheDefaultDefinitions) {
-    rbr::testing::setHostFolderOverride(KORVANE_SOURCE_DATA);
+    rbr::setHostFolder(KORVANE_SOURCE_DATA);
     rbr::pacenotes::config::PaceNoteDefinitions definitions;
     rbr::pacenotes::config::DefinitionFiles::instance().read(4095, "Rbr.ini", definitions);
-    rbr::testing::setHostFolderOverride("");
+    rbr::setHostFolder("");
     ASSERT_FALSE(definitions.empty());
     std::vector<ExtendedCall> calls = extendedLeftTurns();
     calls.insert(calls.end(), extendedRightTurns().begin(), extendedRightTurns().end());

@@ -14,7 +14,7 @@ using coretest::FakeHost;
 TEST(Host, WithoutTheHostEveryOperationIsNeutral) {
     rbr::testing::installHost(nullptr);
     coretest::TempFolder game;  // no Stonefly.ini: looks for the game's executable, which is not loaded
-    rbr::testing::setHostFolderOverride(game.path());
+    rbr::setHostFolder(game.path());
     EXPECT_EQ(rbr::moduleBase(), nullptr);
     EXPECT_EQ(rbr::HostAddress{0x1234}.resolve(), nullptr);
     EXPECT_EQ(rbr::hostImage(), nullptr);
@@ -39,7 +39,7 @@ TEST(Host, WithoutTheHostEveryOperationIsNeutral) {
     EXPECT_EQ(rbr::HostAddress{0x40}.resolve(), static_cast<char*>(base) + 0x40);
 
     rbr::testing::installHost(nullptr);  // forget the base again: this program has no host image
-    rbr::testing::setHostFolderOverride("");
+    rbr::setHostFolder("");
 }
 
 TEST(Host, OperationsReachTheHostImage) {
@@ -99,12 +99,12 @@ TEST(HostListener, ACallbackThatThrowsNeverReachesTheHost) {
 TEST(HostListener, WithoutTheHostNothingIsLinked) {
     rbr::testing::installHost(nullptr);
     coretest::TempFolder game;
-    rbr::testing::setHostFolderOverride(game.path());
+    rbr::setHostFolder(game.path());
     rbr::HostListenerNode node([](void*) {});
     rbr::abi::HostListenerList list{};
     EXPECT_FALSE(rbr::addListener(&list, node));
     EXPECT_EQ(list.head, nullptr);
-    rbr::testing::setHostFolderOverride("");
+    rbr::setHostFolder("");
 }
 
 }  // namespace

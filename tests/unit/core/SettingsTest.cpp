@@ -101,7 +101,7 @@ TEST_F(Settings, WindowPositionsLiveInTheirOwnFile) {
 }
 
 TEST_F(Settings, HostFolderIsTheMainProgramsFolder) {
-    rbr::testing::setHostFolderOverride("");
+    rbr::setHostFolder("");
     const std::string folder = rbr::hostFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_TRUE(std::filesystem::exists(folder + "/unit_tests")) << folder;

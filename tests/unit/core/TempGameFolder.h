@@ -62,11 +62,11 @@ private:
 class GameFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        rbr::testing::setHostFolderOverride(game.path());
+        rbr::setHostFolder(game.path());
         rbr::pacenotes::config::LanguageStrings::instance().clear();
     }
     void TearDown() override {
-        rbr::testing::setHostFolderOverride("");
+        rbr::setHostFolder("");
         rbr::pacenotes::config::LanguageStrings::instance().clear();
     }
 

@@ -37,11 +37,11 @@ class DefaultDefinitions : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // The shipped files are only read here, so the source tree itself serves as the game folder.
-        rbr::testing::setHostFolderOverride(KORVANE_SOURCE_DATA);
+        rbr::setHostFolder(KORVANE_SOURCE_DATA);
         pntest::resetPaceNoteState();
     }
     static void TearDownTestSuite() {
-        rbr::testing::setHostFolderOverride("");
+        rbr::setHostFolder("");
         pntest::resetPaceNoteState();
     }
     void SetUp() override {

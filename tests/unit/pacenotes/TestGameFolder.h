@@ -30,11 +30,11 @@ public:
         std::string templ = (std::filesystem::temp_directory_path() / "korvane-pn-XXXXXX").string();
         if (!mkdtemp(templ.data())) throw std::runtime_error("cannot make a temp folder");
         root_ = templ;
-        rbr::testing::setHostFolderOverride(root_.string());
+        rbr::setHostFolder(root_.string());
         resetPaceNoteState();
     }
     ~TestGameFolder() {
-        rbr::testing::setHostFolderOverride("");
+        rbr::setHostFolder("");
         resetPaceNoteState();
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
