@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
-#include "TempGameFolder.h"
+#include "../support/TempGameFolder.h"
 #include "core/DirList.h"
 #include "core/Exception.h"
 
@@ -42,7 +43,7 @@ protected:
         return v;
     }
 
-    coretest::TempFolder tree;
+    testsupport::TempGameFolder tree;
 };
 
 TEST_F(DirListTest, OptionsChooseFilesFoldersAndDepth) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "FakeHost.h"
-#include "TempGameFolder.h"
+#include "../support/FakeHost.h"
+#include "../support/TempGameFolder.h"
 #include "core/FilePath.h"
 #include "core/host/Host.h"
 #include "core/host/HostListener.h"
@@ -9,12 +9,11 @@
 
 namespace {
 
-using coretest::FakeHost;
+using testsupport::FakeHost;
 
 TEST(Host, WithoutTheHostEveryOperationIsNeutral) {
     rbr::testing::installHost(nullptr);
-    coretest::TempFolder game;  // no Stonefly.ini: looks for the game's executable, which is not loaded
-    rbr::setHostFolder(game.path());
+    testsupport::TempGameFolder game;  // no Stonefly.ini: looks for the game's executable, which is not loaded
     EXPECT_EQ(rbr::moduleBase(), nullptr);
     EXPECT_EQ(rbr::HostAddress{0x1234}.resolve(), nullptr);
     EXPECT_EQ(rbr::hostImage(), nullptr);
@@ -39,7 +38,6 @@ TEST(Host, WithoutTheHostEveryOperationIsNeutral) {
     EXPECT_EQ(rbr::HostAddress{0x40}.resolve(), static_cast<char*>(base) + 0x40);
 
     rbr::testing::installHost(nullptr);  // forget the base again: this program has no host image
-    rbr::setHostFolder("");
 }
 
 TEST(Host, OperationsReachTheHostImage) {
@@ -98,13 +96,11 @@ TEST(HostListener, ACallbackThatThrowsNeverReachesTheHost) {
 
 TEST(HostListener, WithoutTheHostNothingIsLinked) {
     rbr::testing::installHost(nullptr);
-    coretest::TempFolder game;
-    rbr::setHostFolder(game.path());
+    testsupport::TempGameFolder game;
     rbr::HostListenerNode node([](void*) {});
     rbr::abi::HostListenerList list{};
     EXPECT_FALSE(rbr::addListener(&list, node));
     EXPECT_EQ(list.head, nullptr);
-    rbr::setHostFolder("");
 }
 
 }  // namespace

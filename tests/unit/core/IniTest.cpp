@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "TempGameFolder.h"
+#include "../support/TempGameFolder.h"
 #include "core/Ini.h"
 
 namespace {
@@ -56,7 +56,7 @@ TEST(IniTextForms, VectorsAndRectanglesFillMissingComponentsWithZero) {
     EXPECT_EQ(formatRect({25, 30, 640, 400}), "25 30 640 400");
 }
 
-class IniFile : public coretest::GameFolderTest {
+class IniFile : public testsupport::GameFolderTest {
 protected:
     std::string path() const { return game.file("test.ini"); }
 };

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "TempGameFolder.h"
+#include "../support/TempGameFolder.h"
 #include "pacenotes/config/LanguageStrings.h"
 
 namespace {
 
 using rbr::pacenotes::config::translate;
 
-class LanguageStringsTest : public coretest::GameFolderTest {
+class LanguageStringsTest : public testsupport::GameFolderTest {
 protected:
     void SetUp() override {
         GameFolderTest::SetUp();

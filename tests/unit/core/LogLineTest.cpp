@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "TempGameFolder.h"
+#include "../support/TempGameFolder.h"
 #include "core/LogLine.h"
 
 namespace {
@@ -25,7 +25,7 @@ protected:
     }
     std::string logText() const { return temp.read("Korvane.log"); }
 
-    coretest::TempFolder temp;
+    testsupport::TempGameFolder temp;
     std::string saved_;
     bool hadTmp_ = false;
 };

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <utility>
 
-#include "TempGameFolder.h"
+#include "../support/TempGameFolder.h"
 #include "core/MenuPage.h"
 #include "core/RbrPlugin.h"
 #include "core/Version.h"
@@ -55,7 +55,7 @@ private:
     std::vector<std::string> lines_;
 };
 
-class Plugin : public coretest::GameFolderTest {
+class Plugin : public testsupport::GameFolderTest {
 protected:
     void SetUp() override {
         GameFolderTest::SetUp();

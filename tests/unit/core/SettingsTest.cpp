@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "TempGameFolder.h"
+#include <filesystem>
+
+#include "../support/TempGameFolder.h"
 #include "core/Settings.h"
 
 namespace {
 
-using coretest::GameFolderTest;
+using testsupport::GameFolderTest;
 
 const char* const kDefaults =
     "[SETTINGS]\n"

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "EngineHost.h"
+#include "core/Settings.h"
 #include "pacenotes/PaceNoteHandler.h"
 #include "pacenotes/SoundPackage.h"
 
@@ -24,7 +26,7 @@ protected:
         handler = std::make_unique<PaceNoteHandler>();
     }
 
-    pntest::TestGameFolder game;
+    testsupport::TempGameFolder game;
     EngineHost host;
     std::unique_ptr<LoadedDefinitions> definitions;
     std::unique_ptr<PaceNoteHandler> handler;
@@ -252,9 +254,9 @@ TEST_F(CalloutEngine, MutingFollowsTheGameModeAndTheReplaySettingIsStoredOnlyOnC
     }
 
     const std::string settings = "Plugins/Korvane/Korvane.ini";
-    std::filesystem::remove(game.path(settings));
+    std::filesystem::remove(game.file(settings));
     handler->setMuteReplay(false);  // unchanged
-    EXPECT_FALSE(std::filesystem::exists(game.path(settings)));
+    EXPECT_FALSE(std::filesystem::exists(game.file(settings)));
     handler->setMuteReplay(true);
     EXPECT_TRUE(rbr::MuteReplayPacenotesSetting(false).read());
     EXPECT_TRUE(PaceNoteHandler().muteReplay());

@@ -1,14 +1,11 @@
 #pragma once
-// A small host for the co-driver's unit tests: a stage whose pace-note table lives in host memory, a
-// car speed, listener lists, a sound player and a co-driver bank that record what they are asked for,
+// The co-driver's unit tests: a host with a stage, a car speed, a sound player and a co-driver bank,
 // and a game folder with a tiny definition set whose sample files hold their own names.
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "../pacenotes/TestGameFolder.h"
-#include "core/host/Host.h"
+#include "../support/FakeHost.h"
+#include "../support/TempGameFolder.h"
 #include "pacenotes/config/DefinitionFiles.h"
 #include "pacenotes/DefinitionStore.h"
 #include "pacenotes/PaceNoteList.h"
@@ -33,32 +30,15 @@ inline PaceNoteRecord setting(uint32_t id, float location, float value, bool sti
     return r;
 }
 
-class EngineHost {
+// The host of the co-driver tests: the stage is current and in a game mode that plays, the car reports
+// a speed, and the sound player, co-driver bank and car placement record what they are asked for.
+class EngineHost : public testsupport::FakeHost {
 public:
     // Raw positions are not metres: raw = 100 + 4 * metres.
     static float raw(float metres) { return 100.0f + 4.0f * metres; }
 
     EngineHost() {
-        self() = this;
         auto& f = image.functions;
-        f.listenerInit = [](rbr::abi::HostListener* n) {
-            n->next = n->prev = nullptr;
-            n->list = nullptr;
-        };
-        f.addListener = [](rbr::abi::HostListenerList* list, rbr::abi::HostListener* n) {
-            n->list = list;
-            n->prev = list->tail;
-            (list->tail ? list->tail->next : list->head) = n;
-            list->tail = n;
-        };
-        f.unlinkListener = [](rbr::abi::HostListener* n) {
-            if (!n->list) return;
-            (n->prev ? n->prev->next : n->list->head) = n->next;
-            (n->next ? n->next->prev : n->list->tail) = n->prev;
-            n->list = nullptr;
-        };
-        f.alloc = [](uint32_t size) { return std::malloc(size); };
-        f.free = [](void* p) { std::free(p); };
         f.stageLocation = [](rbr::abi::HostStage*, float r) { return (r - 100.0f) / 4.0f; };
         f.carSpeed = [](rbr::abi::HostStage*) { return self()->speed; };
         f.playSample = [](const void* bytes, uint32_t length, int32_t) {
@@ -77,48 +57,20 @@ public:
         image.gameMode = 1;
         image.calloutLeadTime = 0.0f;
         image.currentStage = &stage;
-        rbr::testing::installHost(&image, &code);
     }
-    ~EngineHost() {
-        rbr::testing::installHost(nullptr);
-        std::free(stage.paceNotes.records);
-        self() = nullptr;
-    }
-    EngineHost(const EngineHost&) = delete;
-    EngineHost& operator=(const EngineHost&) = delete;
 
-    void setNotes(const std::vector<PaceNoteRecord>& records) {
-        std::free(stage.paceNotes.records);
-        void* block = std::malloc(std::max<size_t>(records.size(), 1) * sizeof(PaceNoteRecord));
-        if (!records.empty()) std::memcpy(block, records.data(), records.size() * sizeof(PaceNoteRecord));
-        stage.paceNotes = {static_cast<int32_t>(records.size()), block};
-    }
+    void setNotes(const std::vector<PaceNoteRecord>& records) { setStageNotes(records); }
     std::vector<PaceNoteRecord> notes() const {
         auto list = rbr::pacenotes::PaceNoteList::current();
         return list ? list->records() : std::vector<PaceNoteRecord>{};
     }
     PaceNoteRecord* record(int index) { return rbr::pacenotes::PaceNoteList::current()->begin() + index; }
-    // The host calls every node of a list in order.
-    void notify(rbr::abi::HostListenerList& list, void* argument) {
-        for (auto* n = list.head; n;) {
-            auto* next = n->next;
-            n->slots->invoke(n, argument);
-            n = next;
-        }
-    }
-    void changeMode(int32_t mode) {
-        notify(image.lists.gameMode, &mode);
-        image.gameMode = mode;
-    }
     void report(float metres, float carSpeed) {
         speed = carSpeed;
         float r = raw(metres);
         notify(image.lists.position, &r);
     }
 
-    rbr::abi::HostImage image{};
-    rbr::abi::HostCode code{};
-    rbr::abi::HostStage stage{};
     float speed = 0.0f;
     std::vector<std::string> played;
     std::vector<std::string> bankRequests;
@@ -127,15 +79,12 @@ public:
     int releases = 0, stops = 0;
 
 private:
-    static EngineHost*& self() {
-        static EngineHost* host = nullptr;
-        return host;
-    }
+    static EngineHost* self() { return static_cast<EngineHost*>(current()); }
 };
 
 // The tiny definition set "Rbr.ini" of both kinds, and the sample files of the default package; each
 // sample file holds "S:" and its own name, so a played sample names itself.
-inline void writeDefinitions(const pntest::TestGameFolder& game) {
+inline void writeDefinitions(const testsupport::TempGameFolder& game) {
     game.writeConfig("pacenotes/Rbr.ini", "[PACKAGE::T]\nfile=t\\package.ini\n");
     game.writeConfig("pacenotes/t/package.ini", "[CATEGORY::TURNS]\nfile=turns.ini\n[CATEGORY::WORDS]\nfile=words.ini\n");
     game.writeConfig("pacenotes/t/turns.ini",

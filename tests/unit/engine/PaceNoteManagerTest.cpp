@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -94,7 +95,7 @@ protected:
     }
     Strings takeEvents() { return std::exchange(events, {}); }
 
-    pntest::TestGameFolder game;
+    testsupport::TempGameFolder game;
     EngineHost host;
     Messages messages;
     std::unique_ptr<PaceNoteManager> manager;
@@ -340,7 +341,7 @@ TEST_F(ManagerTest, FileDialogRequestsAndResults) {
         result.status = status;
         FileDialogChannel::instance().deliver(result);
     };
-    const std::string btb = game.path("notes.ini").string(), tsv = game.path("notes.tsv").string();
+    const std::string btb = game.file("notes.ini"), tsv = game.file("notes.tsv");
 
     deliver(1, false, btb, FileDialogResult::Cancelled);
     deliver(1, false, btb, FileDialogResult::Closed);
@@ -349,7 +350,7 @@ TEST_F(ManagerTest, FileDialogRequestsAndResults) {
 
     deliver(1, false, btb, FileDialogResult::Accepted);
     deliver(2, false, tsv, FileDialogResult::Accepted);
-    deliver(2, false, game.path("no/such/folder/x.tsv").string(), FileDialogResult::Accepted);
+    deliver(2, false, game.file("no/such/folder/x.tsv"), FileDialogResult::Accepted);
     EXPECT_EQ(messages.shown, (Strings{"SaveBtbFile: SaveBtbSucceeded", "SaveTsvFile: SaveTsvSucceeded",
                                        "SaveTsvFile: SaveTsvFailed: OpenFileFailed"}));
     EXPECT_EQ(PaceNoteList(host.stage.paceNotes).fileName(ids::PacenotesFile), "Rbr.ini");  // stored before saving

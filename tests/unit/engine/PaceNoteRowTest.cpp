@@ -13,7 +13,7 @@ namespace {
 using rbr::pacenotes::PaceNoteRow;
 
 TEST(PaceNoteRow, ColumnTexts) {
-    pntest::TestGameFolder game;
+    testsupport::TempGameFolder game;
     writeDefinitions(game);
     game.writeLanguage("strings.ini", "[STRINGS]\nUNKNOWN=Unknown\n");
     game.writeLanguage("packages/strings.ini",

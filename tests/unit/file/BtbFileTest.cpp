@@ -17,14 +17,14 @@ class BtbFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game.writeLanguage("strings.ini", "[STRINGS]\nWriteIniFailed=Cannot write the ini file\nNoPaceNotes=No pace notes\n");
-        file = game.path("notes.ini").string();
+        file = game.file("notes.ini");
     }
     std::string key(const std::string& section, const std::string& name) {
         return ini::readText(file, section, name, "<missing>");
     }
     void writeIni(const std::string& text) { game.write("notes.ini", text); }
 
-    pntest::TestGameFolder game;
+    testsupport::TempGameFolder game;
     StageHost host;
     std::string file;
 };
@@ -61,7 +61,7 @@ TEST_F(BtbFileTest, WritesTheStagesListAndRefusesAnEmptyOneBeforeTouchingTheFile
     EXPECT_EQ(key("PACENOTES", "count"), "2");
     EXPECT_EQ(key("P1", "type"), "7");
 
-    const std::string other = game.path("other.ini").string();
+    const std::string other = game.file("other.ini");
     for (bool stage : {true, false}) {
         SCOPED_TRACE(stage ? "empty list" : "no stage");
         host.setList({});
@@ -78,7 +78,7 @@ TEST_F(BtbFileTest, WritesTheStagesListAndRefusesAnEmptyOneBeforeTouchingTheFile
 }
 
 TEST_F(BtbFileTest, AFailedWriteRaisesWithTheOperationAsOrigin) {
-    const std::string unwritable = game.path("no/such/folder/notes.ini").string();
+    const std::string unwritable = game.file("no/such/folder/notes.ini");
     try {
         BtbFile(unwritable).write(std::vector<PaceNoteRecord>{note(3, 1.0f)});
         FAIL() << "no exception";

@@ -46,11 +46,11 @@ protected:
         left3->source = rbr::pacenotes::config::configFolder() + "pacenotes\\modern\\scale.ini";
         store.add({left3});
         rbr::pacenotes::setDefinitionLookup(&store);
-        file = game.path("notes.tsv");
+        file = game.file("notes.tsv");
     }
     void TearDown() override { rbr::pacenotes::setDefinitionLookup(nullptr); }
 
-    pntest::TestGameFolder game;
+    testsupport::TempGameFolder game;
     StageHost host;
     rbr::pacenotes::DefinitionStore store;
     std::filesystem::path file;

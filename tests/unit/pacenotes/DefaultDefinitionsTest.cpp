@@ -20,7 +20,7 @@
 #include "pacenotes/PaceNoteRecord.h"
 #include "pacenotes/config/DefinitionFiles.h"
 #include "pacenotes/config/LanguageStrings.h"
-#include "TestGameFolder.h"
+#include "../support/TempGameFolder.h"
 
 using namespace rbr::pacenotes;
 using rbr::pacenotes::config::DefinitionFiles;
@@ -38,11 +38,11 @@ protected:
     static void SetUpTestSuite() {
         // The shipped files are only read here, so the source tree itself serves as the game folder.
         rbr::setHostFolder(KORVANE_SOURCE_DATA);
-        pntest::resetPaceNoteState();
+        testsupport::resetProcessCaches();
     }
     static void TearDownTestSuite() {
         rbr::setHostFolder("");
-        pntest::resetPaceNoteState();
+        testsupport::resetProcessCaches();
     }
     void SetUp() override {
         setMessageReporter(&messages_);

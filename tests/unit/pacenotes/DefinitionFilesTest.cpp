@@ -14,7 +14,7 @@
 #include "pacenotes/config/DefinitionFiles.h"
 #include "pacenotes/config/DefinitionIniReader.h"
 #include "pacenotes/config/LanguageStrings.h"
-#include "TestGameFolder.h"
+#include "../support/TempGameFolder.h"
 
 using namespace rbr::pacenotes;
 using rbr::pacenotes::config::DefinitionFiles;
@@ -49,7 +49,7 @@ protected:
         return result;
     }
 
-    pntest::TestGameFolder game_;
+    testsupport::TempGameFolder game_;
     CapturedMessages messages_;
 };
 

@@ -6,7 +6,7 @@
 #include "pacenotes/PaceNoteIdentifiers.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteNumbers.h"
-#include "TestGameFolder.h"
+#include "../support/TempGameFolder.h"
 
 using namespace rbr::pacenotes;
 
@@ -14,7 +14,7 @@ namespace {
 
 class IdTables : public ::testing::Test {
 protected:
-    pntest::TestGameFolder game_;
+    testsupport::TempGameFolder game_;
     PaceNoteIds& ids_ = PaceNoteIds::instance();
 };
 
@@ -43,7 +43,7 @@ TEST_F(IdTables, NameOfUnknownIdentifier) {
     EXPECT_EQ(ids_.nameOf(ids::Distance, ""), "");
 
     game_.writeLanguage("packages/strings.ini", "[STRINGS]\nUNKNOWN=Unknown call\n");
-    pntest::resetPaceNoteState();
+    testsupport::resetProcessCaches();
     EXPECT_EQ(ids_.nameOf(ids::Distance, "UNKNOWN"), "Unknown call 4080");
     EXPECT_EQ(ids_.nameOf(ids::NoCall, "UNKNOWN"), "");
 }

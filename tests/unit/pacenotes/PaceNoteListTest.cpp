@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <set>
 #include <vector>
 
+#include "../support/FakeHost.h"
 #include "core/host/Host.h"
 #include "pacenotes/PaceNoteList.h"
-#include "TestGameFolder.h"
 
 using rbr::pacenotes::PaceNoteList;
 using rbr::pacenotes::PaceNoteRecord;
@@ -15,59 +12,17 @@ namespace ids = rbr::pacenotes::ids;
 
 namespace {
 
-// The host's heap as the list must use it: every block it frees has to be one it handed out.
-struct FakeHostHeap {
-    static inline std::set<void*> live;
-    static inline std::vector<void*> foreignFrees;
-    static inline int allocs = 0;
-    static inline bool failNext = false;
-
-    static void* alloc(uint32_t size) {
-        if (failNext) {
-            failNext = false;
-            return nullptr;
-        }
-        ++allocs;
-        void* block = std::malloc(size);
-        std::memset(block, 0xCD, size);  // garbage, as a real heap would give
-        live.insert(block);
-        return block;
-    }
-    static void free(void* block) {
-        if (live.erase(block))
-            std::free(block);
-        else
-            foreignFrees.push_back(block);
-    }
-};
-
 PaceNoteRecord note(uint16_t id, float location, uint32_t flags = 0) { return PaceNoteRecord{id, 0, flags, location}; }
 
+// The host's heap checks that every block the list frees is one it handed out, and that none is leaked.
 class PaceNoteListTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FakeHostHeap::live.clear();
-        FakeHostHeap::foreignFrees.clear();
-        FakeHostHeap::allocs = 0;
-        image_.currentStage = &stage_;
-        image_.functions.alloc = &FakeHostHeap::alloc;
-        image_.functions.free = &FakeHostHeap::free;
-        rbr::testing::installHost(&image_);
-    }
-    void TearDown() override {
-        if (stage_.paceNotes.records) FakeHostHeap::free(stage_.paceNotes.records);
-        rbr::testing::installHost(nullptr);
-        EXPECT_TRUE(FakeHostHeap::foreignFrees.empty()) << "freed a block the host did not allocate";
-        EXPECT_TRUE(FakeHostHeap::live.empty()) << "leaked a host block";
-    }
+    PaceNoteListTest() { host.image.currentStage = &host.stage; }
 
     // Installs records as the host would have them: in a block of its own heap.
     void hostList(const std::vector<PaceNoteRecord>& records) {
-        if (stage_.paceNotes.records) FakeHostHeap::free(stage_.paceNotes.records);
-        void* block = FakeHostHeap::alloc(uint32_t(records.size() * sizeof(PaceNoteRecord)) + 1);
-        if (!records.empty()) std::memcpy(block, records.data(), records.size() * sizeof(PaceNoteRecord));
-        stage_.paceNotes = {int32_t(records.size()), block};
-        FakeHostHeap::allocs = 0;
+        host.setStageNotes(records);
+        host.allocs = 0;
     }
     PaceNoteList list() { return *PaceNoteList::current(); }
     std::vector<uint16_t> idsInList() {
@@ -76,12 +31,11 @@ protected:
         return result;
     }
 
-    rbr::abi::HostImage image_{};
-    rbr::abi::HostStage stage_{};
+    testsupport::FakeHost host;
 };
 
 TEST_F(PaceNoteListTest, NoListWithoutStage) {
-    image_.currentStage = nullptr;
+    host.image.currentStage = nullptr;
     EXPECT_FALSE(PaceNoteList::current());
     rbr::testing::installHost(nullptr);
     EXPECT_FALSE(PaceNoteList::current());
@@ -89,24 +43,24 @@ TEST_F(PaceNoteListTest, NoListWithoutStage) {
 
 TEST_F(PaceNoteListTest, SetNotesSortsIntoANewHostBlock) {
     hostList({note(ids::Start, 0), note(ids::Finish, 900)});
-    void* old = stage_.paceNotes.records;
+    void* old = host.stage.paceNotes.records;
     ASSERT_TRUE(list().setNotes({note(3, 50), note(ids::Finish, 900), note(7, 20), note(ids::Start, 0)}));
     EXPECT_EQ(idsInList(), (std::vector<uint16_t>{ids::Start, 7, 3, ids::Finish}));
-    EXPECT_NE(stage_.paceNotes.records, old);
-    EXPECT_EQ(FakeHostHeap::live.count(old), 0u);
-    EXPECT_EQ(FakeHostHeap::allocs, 1);
+    EXPECT_NE(host.stage.paceNotes.records, old);
+    EXPECT_EQ(host.live.count(old), 0u);
+    EXPECT_EQ(host.allocs, 1);
 
     ASSERT_TRUE(list().setNotes({}));
     EXPECT_EQ(list().count(), 0);
-    EXPECT_NE(stage_.paceNotes.records, nullptr);  // the host still gets a block to free
+    EXPECT_NE(host.stage.paceNotes.records, nullptr);  // the host still gets a block to free
 }
 
 TEST_F(PaceNoteListTest, FailedHostAllocationLeavesTheListAlone) {
     hostList({note(3, 10)});
-    void* old = stage_.paceNotes.records;
-    FakeHostHeap::failNext = true;
+    void* old = host.stage.paceNotes.records;
+    host.failNextAlloc = true;
     EXPECT_FALSE(list().setNotes({note(4, 20), note(5, 30)}));
-    EXPECT_EQ(stage_.paceNotes.records, old);
+    EXPECT_EQ(host.stage.paceNotes.records, old);
     EXPECT_EQ(idsInList(), (std::vector<uint16_t>{3}));
 }
 
@@ -160,12 +114,12 @@ TEST_F(PaceNoteListTest, FileNameTravelsTwoCharactersPerRecord) {
     EXPECT_EQ(l.fileName(ids::PacenotesFile), "abc");
     EXPECT_EQ(l.fileName(ids::RangesFile), "");
 
-    FakeHostHeap::allocs = 0;
-    void* block = stage_.paceNotes.records;
+    host.allocs = 0;
+    void* block = host.stage.paceNotes.records;
     list().setFileName(ids::PacenotesFile, "ABC");  // same name ignoring case
     list().setFileName(ids::PacenotesFile, "xyz");  // same count: rewritten in place
-    EXPECT_EQ(FakeHostHeap::allocs, 0);
-    EXPECT_EQ(stage_.paceNotes.records, block);
+    EXPECT_EQ(host.allocs, 0);
+    EXPECT_EQ(host.stage.paceNotes.records, block);
     EXPECT_EQ(list().fileName(ids::PacenotesFile), "xyz");
 
     list().setFileName(ids::RangesFile, "Rbr.ini");

@@ -5,7 +5,7 @@
 #include "pacenotes/DefinitionStore.h"
 #include "pacenotes/PaceNoteRecord.h"
 #include "pacenotes/config/PaceNoteDefinition.h"
-#include "TestGameFolder.h"
+#include "../support/TempGameFolder.h"
 
 using rbr::pacenotes::PaceNoteRecord;
 namespace ids = rbr::pacenotes::ids;
@@ -169,7 +169,7 @@ protected:
     }
     void TearDown() override {
         rbr::pacenotes::setDefinitionLookup(nullptr);
-        pntest::resetPaceNoteState();
+        testsupport::resetProcessCaches();
     }
     rbr::pacenotes::DefinitionStore store_;
 };
