@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     }
 
     const fs::path root = generate();
-    rbr::testing::setHostFolderOverride(root.string());
+    rbr::setHostFolder(root.string());
     DefinitionStore store;
 
     const size_t expected = kPackages * kCategoriesPerPackage * kDefinitionsPerCategory + kRanges;
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     if (compareMs > 0)
         std::printf("win32 backend under wine64: %.2f ms; ratio wine/native %.2f\n", compareMs, compareMs / median);
 
-    rbr::testing::setHostFolderOverride("");
+    rbr::setHostFolder("");
     std::error_code ignored;
     fs::remove_all(root, ignored);
     return 0;
