@@ -7,6 +7,7 @@
 #include "core/Exception.h"
 #include "core/FilePath.h"
 #include "core/Ini.h"
+#include "core/Settings.h"
 #include "pacenotes/Log.h"
 #include "pacenotes/MessageReporter.h"
 #include "pacenotes/PaceNoteIdentifiers.h"
@@ -92,6 +93,12 @@ bool DefinitionFiles::exists(uint32_t kind, const std::string& name) const {
 
 void DefinitionFiles::read(uint32_t kind, const std::string& file, PaceNoteDefinitions& out) {
     if (!exists(kind, file)) return;
+    // A new "sounds" setting takes effect at the next read: cached definitions hold the old samples.
+    const std::string sounds = SoundsSetting().read();
+    if (sounds != categoriesSounds_) {
+        categories_.clear();
+        categoriesSounds_ = sounds;
+    }
     const std::string dir = folder(kind);
     for (const std::string& packageEntry : fileEntries(dir + file, "PACKAGE")) {
         const std::string package = FilePath::join(dir, packageEntry);
@@ -130,6 +137,7 @@ void DefinitionFiles::readCategory(uint32_t kind, const std::string& path, const
 void DefinitionFiles::clear() {
     catalogue_.clear();
     categories_.clear();
+    categoriesSounds_.clear();
 }
 
 }  // namespace rbr::pacenotes::config

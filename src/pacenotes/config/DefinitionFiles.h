@@ -36,7 +36,9 @@ private:
 
     std::map<uint32_t, std::vector<std::string>> catalogue_;
     // Category files already read, by kind and lower-case path; a file named twice is read once.
+    // Their samples come from the sound package named when they were read.
     std::map<std::pair<uint32_t, std::string>, PaceNoteDefinitions> categories_;
+    std::string categoriesSounds_;
 };
 
 // Reports a missing definition file to the user: "FileDontExist: <name>" titled "ReadDefinitionIniFile".

@@ -48,6 +48,21 @@ TEST_F(CalloutEngine, SampleFilesLoadInOrderAndMissingOrEmptyOnesAreSkipped) {
     EXPECT_EQ(hairpin->samples, (Strings{"S:hl0", "S:hl1", "S:hl2"}));
 }
 
+// Samples already in memory stay; the next read of the definitions takes the new package.
+TEST_F(CalloutEngine, ANewSoundPackageTakesEffectAtTheNextRead) {
+    game.write("Plugins/Korvane/sounds/other/hl0.wav", "O:hl0");
+    rbr::SoundsSetting().write("other");
+    auto before = definitions->store.findDefinitionByName("HAIRPINLEFT");
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->samples, (Strings{"S:hl0", "S:hl1", "S:hl2"}));
+
+    LoadedDefinitions reread;
+    auto after = reread.store.findDefinitionByName("HAIRPINLEFT");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->samples, (Strings{"O:hl0"}));
+    EXPECT_EQ(before->samples, (Strings{"S:hl0", "S:hl1", "S:hl2"}));
+}
+
 TEST(SamplePicking, IndexRules) {
     const Strings three{"0", "1", "2"}, one{"0"};
     struct Case {
