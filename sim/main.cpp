@@ -1,6 +1,7 @@
 // korvane-sim: the host game, simulated headless, for the plug-in's whole-behaviour tests and the demo.
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -9,22 +10,25 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Commands.h"
 #include "EditorMenu.h"
 #include "Faults.h"
 #include "HostMemory.h"
 #include "IniFile.h"
+#include "LiveAudio.h"
 #include "Script.h"
 #include "Session.h"
 
 namespace {
 
 const char* const kUsage =
-    "usage: korvane-sim run SCRIPT     run a script file (\"-\" reads standard input)\n"
-    "       korvane-sim demo           load the plug-in, draw its front-end page, print Korvane.ini;\n"
-    "                                  then drive and replay stage 1 when Maps/tracks.ini names it\n"
-    "       korvane-sim --help\n";
+    "usage: korvane-sim run [--live] SCRIPT  run a script file (\"-\" reads standard input)\n"
+    "       korvane-sim demo [--live]        load the plug-in, draw its front-end page, print Korvane.ini;\n"
+    "                                        then drive and replay stage 1 when Maps/tracks.ini names it\n"
+    "       korvane-sim --help\n"
+    "--live: afterwards, play the run's callouts through the default audio output at real speed.\n";
 
 const char* const kAbout =
     "\n"
@@ -73,14 +77,21 @@ int main(int argc, char** argv) {
     sim::addCommands(script);
     sim::addGameCommands(script);
     sim::addEditorCommands(script);
+    sim::addLiveCommands(script);
 
     std::string command = argc > 1 ? argv[1] : "";
     if (command == "--help" || command == "-h") {
         std::cout << kUsage << kAbout << script.helpText() << kExitCodes;
         return sim::kExitOk;
     }
-    bool demo = command == "demo" && argc == 2;
-    bool run = command == "run" && argc == 3;
+    std::vector<std::string> rest(argv + std::min(argc, 2), argv + argc);
+    bool live = false;
+    if (!rest.empty() && rest.front() == "--live") {
+        live = true;
+        rest.erase(rest.begin());
+    }
+    bool demo = command == "demo" && rest.empty();
+    bool run = command == "run" && rest.size() == 1;
     if (!demo && !run) {
         std::cerr << kUsage;
         return sim::kExitUsage;
@@ -92,7 +103,7 @@ int main(int argc, char** argv) {
     std::istream* in = &demoText;
     std::string source = "demo";
     if (run) {
-        source = argv[2];
+        source = rest.front();
         if (source != "-") {
             file.open(source);
             if (!file) {
@@ -111,5 +122,7 @@ int main(int argc, char** argv) {
     if (!sim::placeHostMemory()) return sim::kExitScriptError;
     if (demo && !sim::iniValue("Maps/tracks.ini", "Map01", "TrackName", "").empty())
         demoText.str(std::string(sim::kDemoScript) + sim::kDemoStageScript);
-    return finish(script.run(*in, source));
+    const int code = script.run(*in, source);
+    if (live) sim::playCalloutsLive();
+    return finish(code);
 }
