@@ -16,7 +16,7 @@
 
 #include "core/host/Host.h"
 #include "pacenotes/DefinitionStore.h"
-#include "pacenotes/PaceNoteHandler.h"
+#include "codriver/PaceNoteHandler.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteRecord.h"
 

@@ -2,7 +2,7 @@
 
 #include "pacenotes/Log.h"
 #include "pacenotes/PaceNoteIdentifiers.h"
-#include "pacenotes/config/LanguageStrings.h"
+#include "core/LanguageStrings.h"
 
 namespace rbr::pacenotes {
 

@@ -14,12 +14,12 @@
 #include "core/Settings.h"
 #include "dls/DlsFile.h"
 #include "pacenotes/DefinitionStore.h"
-#include "pacenotes/MessageReporter.h"
+#include "core/MessageReporter.h"
 #include "pacenotes/PaceNoteIdentifiers.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/config/DefinitionFiles.h"
-#include "pacenotes/file/BtbFile.h"
-#include "pacenotes/file/TsvFile.h"
+#include "editor/file/BtbFile.h"
+#include "editor/file/TsvFile.h"
 
 namespace fs = std::filesystem;
 using rbr::dls::DlsFile;

@@ -9,10 +9,10 @@
 #include "core/Ini.h"
 #include "core/Settings.h"
 #include "pacenotes/Log.h"
-#include "pacenotes/MessageReporter.h"
+#include "core/MessageReporter.h"
 #include "pacenotes/PaceNoteIdentifiers.h"
 #include "pacenotes/config/DefinitionIniReader.h"
-#include "pacenotes/config/LanguageStrings.h"
+#include "core/LanguageStrings.h"
 
 namespace rbr::pacenotes::config {
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "../support/TempGameFolder.h"
-#include "core/MenuPage.h"
-#include "core/RbrPlugin.h"
+#include "entry/MenuPage.h"
+#include "entry/RbrPlugin.h"
 #include "core/Version.h"
 #include "core/host/Host.h"
 

@@ -9,7 +9,7 @@
 
 #include "EngineHost.h"
 #include "core/Settings.h"
-#include "pacenotes/PaceNoteHandler.h"
+#include "codriver/PaceNoteHandler.h"
 #include "pacenotes/SoundPackage.h"
 
 namespace enginetest {

@@ -12,9 +12,9 @@
 
 #include "EngineHost.h"
 #include "core/Ini.h"
-#include "pacenotes/FileDialog.h"
-#include "pacenotes/MessageReporter.h"
-#include "pacenotes/PaceNoteManager.h"
+#include "editor/FileDialog.h"
+#include "core/MessageReporter.h"
+#include "editor/PaceNoteManager.h"
 #include "pacenotes/PaceNoteNumbers.h"
 
 namespace enginetest {

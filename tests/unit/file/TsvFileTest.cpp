@@ -5,8 +5,8 @@
 #include "FileTestSupport.h"
 #include "core/Exception.h"
 #include "pacenotes/DefinitionStore.h"
-#include "pacenotes/config/LanguageStrings.h"
-#include "pacenotes/file/TsvFile.h"
+#include "core/LanguageStrings.h"
+#include "editor/file/TsvFile.h"
 
 using namespace filetest;
 using rbr::pacenotes::file::TsvFile;

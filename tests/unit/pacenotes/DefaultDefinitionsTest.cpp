@@ -13,13 +13,13 @@
 #include "core/Ini.h"
 #include "core/Settings.h"
 #include "pacenotes/DefinitionStore.h"
-#include "pacenotes/MessageReporter.h"
+#include "core/MessageReporter.h"
 #include "pacenotes/PaceNoteIdentifiers.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteNumbers.h"
 #include "pacenotes/PaceNoteRecord.h"
 #include "pacenotes/config/DefinitionFiles.h"
-#include "pacenotes/config/LanguageStrings.h"
+#include "core/LanguageStrings.h"
 #include "../support/TempGameFolder.h"
 
 using namespace rbr::pacenotes;

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "pacenotes/DefinitionStore.h"
-#include "pacenotes/MessageReporter.h"
+#include "core/MessageReporter.h"
 #include "pacenotes/PaceNoteIdentifiers.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteNumbers.h"
 #include "pacenotes/PaceNoteRecord.h"
 #include "pacenotes/config/DefinitionFiles.h"
 #include "pacenotes/config/DefinitionIniReader.h"
-#include "pacenotes/config/LanguageStrings.h"
+#include "core/LanguageStrings.h"
 #include "../support/TempGameFolder.h"
 
 using namespace rbr::pacenotes;

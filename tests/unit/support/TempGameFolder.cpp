@@ -11,7 +11,7 @@
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteNumbers.h"
 #include "pacenotes/config/DefinitionFiles.h"
-#include "pacenotes/config/LanguageStrings.h"
+#include "core/LanguageStrings.h"
 
 namespace testsupport {
 

@@ -1,11 +1,11 @@
-#include "pacenotes/file/TsvFile.h"
+#include "editor/file/TsvFile.h"
 
 #include <locale>
 
 #include "core/Exception.h"
 #include "pacenotes/DefinitionStore.h"
 #include "pacenotes/PaceNoteIds.h"
-#include "pacenotes/config/LanguageStrings.h"
+#include "core/LanguageStrings.h"
 #include "platform/Files.h"
 
 namespace rbr::pacenotes::file {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pacenotes/file/ExportFile.h"
+#include "editor/file/ExportFile.h"
 
 namespace rbr::pacenotes::file {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/MenuPage.h"
+#include "entry/MenuPage.h"
 
 namespace rbr {
 

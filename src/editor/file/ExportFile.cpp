@@ -1,8 +1,8 @@
-#include "pacenotes/file/ExportFile.h"
+#include "editor/file/ExportFile.h"
 
 #include "core/Exception.h"
 #include "pacenotes/PaceNoteList.h"
-#include "pacenotes/config/LanguageStrings.h"
+#include "core/LanguageStrings.h"
 
 namespace rbr::pacenotes::file {
 

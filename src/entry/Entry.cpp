@@ -1,5 +1,5 @@
 // The plug-in's only export. The host calls it once with its game interface and keeps the result.
-#include "core/RbrPlugin.h"
+#include "entry/RbrPlugin.h"
 
 RBR_EXPORT rbr::abi::PluginObject* RBR_CreatePlugin(rbr::abi::HostGame* game) {
     try {

@@ -1,7 +1,7 @@
 #pragma once
 // The object the host keeps for the plug-in: its name and its front-end page. Every other host
 // notification is ignored; the real work is wired through host listeners and code patches.
-#include "core/StatusPage.h"
+#include "entry/StatusPage.h"
 #include "core/host/HostAbi.h"
 
 namespace rbr {

@@ -9,12 +9,12 @@
 #include "core/host/Host.h"
 #include "dls/DlsFile.h"
 #include "pacenotes/Log.h"
-#include "pacenotes/MessageReporter.h"
+#include "core/MessageReporter.h"
 #include "pacenotes/PaceNoteList.h"
-#include "pacenotes/PaceNoteManager.h"
-#include "pacenotes/config/LanguageStrings.h"
-#include "pacenotes/file/BtbFile.h"
-#include "pacenotes/file/TsvFile.h"
+#include "editor/PaceNoteManager.h"
+#include "core/LanguageStrings.h"
+#include "editor/file/BtbFile.h"
+#include "editor/file/TsvFile.h"
 
 namespace rbr::pacenotes {
 

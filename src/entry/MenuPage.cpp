@@ -1,4 +1,4 @@
-#include "core/MenuPage.h"
+#include "entry/MenuPage.h"
 
 #include "core/host/Host.h"
 

@@ -1,6 +1,6 @@
-#include "core/Managers.h"
+#include "entry/Managers.h"
 
-#include "pacenotes/PaceNoteManager.h"
+#include "editor/PaceNoteManager.h"
 
 namespace rbr {
 

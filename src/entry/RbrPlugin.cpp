@@ -1,4 +1,4 @@
-#include "core/RbrPlugin.h"
+#include "entry/RbrPlugin.h"
 
 #include <memory>
 #include <new>

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "pacenotes/file/ExportFile.h"
+#include "editor/file/ExportFile.h"
 
 namespace rbr::pacenotes::file {
 

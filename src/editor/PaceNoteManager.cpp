@@ -1,4 +1,4 @@
-#include "pacenotes/PaceNoteManager.h"
+#include "editor/PaceNoteManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "core/Settings.h"
 #include "core/host/Host.h"
 #include "pacenotes/Log.h"
-#include "pacenotes/PaceNoteHandler.h"
+#include "codriver/PaceNoteHandler.h"
 #include "pacenotes/PaceNoteList.h"
 #include "pacenotes/config/DefinitionFiles.h"
 

@@ -1,4 +1,4 @@
-#include "pacenotes/MessageReporter.h"
+#include "core/MessageReporter.h"
 
 #include <cstdio>
 

@@ -13,9 +13,9 @@
 #include "core/EventSet.h"
 #include "core/host/HostListener.h"
 #include "pacenotes/DefinitionStore.h"
-#include "pacenotes/FileDialog.h"
+#include "editor/FileDialog.h"
 #include "pacenotes/PaceNoteRecord.h"
-#include "pacenotes/PaceNoteRow.h"
+#include "editor/PaceNoteRow.h"
 
 namespace rbr::pacenotes {
 

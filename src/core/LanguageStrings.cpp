@@ -1,4 +1,4 @@
-#include "pacenotes/config/LanguageStrings.h"
+#include "core/LanguageStrings.h"
 
 #include <boost/algorithm/string/case_conv.hpp>
 

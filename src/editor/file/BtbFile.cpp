@@ -1,4 +1,4 @@
-#include "pacenotes/file/BtbFile.h"
+#include "editor/file/BtbFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "core/Exception.h"
 #include "core/Ini.h"
 #include "pacenotes/PaceNoteList.h"
-#include "pacenotes/config/LanguageStrings.h"
+#include "core/LanguageStrings.h"
 
 namespace rbr::pacenotes::file {
 

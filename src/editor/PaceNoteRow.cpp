@@ -1,14 +1,14 @@
-#include "pacenotes/PaceNoteRow.h"
+#include "editor/PaceNoteRow.h"
 
 #include <cstdio>
 
 #include <boost/algorithm/string/trim.hpp>
 
 #include "pacenotes/DefinitionStore.h"
-#include "pacenotes/PaceNoteHandler.h"
+#include "codriver/PaceNoteHandler.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteList.h"
-#include "pacenotes/config/LanguageStrings.h"
+#include "core/LanguageStrings.h"
 
 namespace rbr::pacenotes {
 

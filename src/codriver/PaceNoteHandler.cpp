@@ -1,4 +1,4 @@
-#include "pacenotes/PaceNoteHandler.h"
+#include "codriver/PaceNoteHandler.h"
 
 #include <algorithm>
 #include <cmath>

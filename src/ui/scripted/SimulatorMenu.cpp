@@ -11,9 +11,9 @@
 
 #include "core/Settings.h"
 #include "core/host/HostAbi.h"
-#include "pacenotes/FileDialog.h"
-#include "pacenotes/PaceNoteHandler.h"
-#include "pacenotes/PaceNoteManager.h"
+#include "editor/FileDialog.h"
+#include "codriver/PaceNoteHandler.h"
+#include "editor/PaceNoteManager.h"
 
 namespace {
 

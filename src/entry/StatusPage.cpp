@@ -1,9 +1,9 @@
-#include "core/StatusPage.h"
+#include "entry/StatusPage.h"
 
-#include "core/Managers.h"
+#include "entry/Managers.h"
 #include "core/Settings.h"
 #include "core/Version.h"
-#include "pacenotes/config/LanguageStrings.h"
+#include "core/LanguageStrings.h"
 
 namespace rbr {
 

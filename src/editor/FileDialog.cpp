@@ -1,4 +1,4 @@
-#include "pacenotes/FileDialog.h"
+#include "editor/FileDialog.h"
 
 namespace rbr::pacenotes {
 
