@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "codriver/PaceNoteHandler.h"
 #include "core/host/Host.h"
 #include "pacenotes/DefinitionStore.h"
-#include "codriver/PaceNoteHandler.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteRecord.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameMode.h"
 #include "core/Settings.h"
 #include "core/host/Host.h"
 #include "pacenotes/DefinitionStore.h"
@@ -26,7 +27,6 @@ constexpr const char* kPlayModifierSound = "rbr::pacenotes::PaceNoteHandler::pla
 constexpr const char* kPlaySound = "rbr::pacenotes::PaceNoteHandler::playSound()";
 constexpr const char* kPlayLegacySound = "rbr::pacenotes::PaceNoteHandler::playLegacySound()";
 
-constexpr int kDriving = 1, kReplay = 8, kStageLoading = 13;
 constexpr float kMaxLinkSearch = 1000.0f;
 
 // Lines are composed only while logging is on, which it never is in the plug-in.
@@ -96,7 +96,7 @@ void PaceNoteHandler::onPosition(float rawPosition) {
 }
 
 void PaceNoteHandler::onGameMode(int32_t newMode) {
-    if (newMode != kStageLoading) return;
+    if (newMode != gamemode::StageLoading) return;
     andPending_ = false;
     calloutTime_ = calloutDistance_ = calloutAdjust_ = lastPosition_ = 0.0f;
     calloutTimeSticky_ = calloutDistanceSticky_ = calloutAdjustSticky_ = false;
@@ -106,8 +106,8 @@ void PaceNoteHandler::onGameMode(int32_t newMode) {
 
 bool PaceNoteHandler::isMuted() const {
     switch (gameMode()) {
-        case kDriving: return mute_;
-        case kReplay: return muteReplay_;
+        case gamemode::Driving: return mute_;
+        case gamemode::Replay: return muteReplay_;
         default: return true;
     }
 }

@@ -5,23 +5,20 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 
+#include "codriver/PaceNoteHandler.h"
+#include "core/GameMode.h"
 #include "core/Settings.h"
 #include "core/host/Host.h"
 #include "pacenotes/Log.h"
-#include "codriver/PaceNoteHandler.h"
 #include "pacenotes/PaceNoteList.h"
 #include "pacenotes/config/DefinitionFiles.h"
+#include "pacenotes/config/DefinitionSet.h"
 
 namespace rbr::pacenotes {
 
 namespace {
 
 constexpr const char* kFillPaceNotes = "rbr::pacenotes::PaceNoteManager::fillPaceNotes()";
-constexpr int32_t kMenus = 0, kDriving = 1, kReplay = 8, kStageLoading = 13;
-constexpr float kHostConstant = 28800.0f;
-constexpr uint8_t kNoOperations[2] = {0x90, 0x90};
-// The stage clock advances by the time the jumped distance takes at 10 km/h.
-constexpr float kJumpSpeed = 2.7777779f;
 
 bool guiEnabled() { return EnableGuiSetting().read(); }
 
@@ -68,22 +65,9 @@ bool PaceNoteManager::eventsEnabled() const { return guiEnabled(); }
 bool PaceNoteManager::fillPaceNotes(const std::string& file, const std::string& rangesFile) {
     if (file.empty()) return false;
     logLine(kFillPaceNotes, "file = ", file, "  rangesFile = ", rangesFile);
-    auto& files = config::DefinitionFiles::instance();
-    if (!files.exists(ids::PacenotesFile, file)) {
-        if (guiEnabled()) config::reportMissingFile(file);
-        return false;
-    }
-    store_.clear();
-    config::PaceNoteDefinitions read;
-    files.read(ids::PacenotesFile, file, read);
-    if (!rangesFile.empty()) {
-        if (files.exists(ids::RangesFile, rangesFile))
-            files.read(ids::RangesFile, rangesFile, read);
-        else if (guiEnabled())
-            config::reportMissingFile(rangesFile);
-    }
-    store_.add(read);
-    return true;
+    return config::loadDefinitionSet(store_, file, rangesFile, [](uint32_t, const std::string& name) {
+        if (guiEnabled()) config::reportMissingFile(name);
+    });
 }
 
 void PaceNoteManager::setDefinitionFile(uint32_t kind, const std::string& name) {
@@ -236,30 +220,9 @@ void PaceNoteManager::setActive(bool value) {
 void PaceNoteManager::jumpTo(float location) {
     const float frame = framePosition(location);
     const int32_t mode = gameMode();
-    if (mode == kDriving) {
-        const float reference = stageReferenceDistance();
-        const float distance = reference < location ? location - reference : location;
-        const float clock = std::max(stageClock(), distance / kJumpSpeed);
-        setStageClock(clock);
-        abi::HostStage* stage = currentStage();
-        std::optional<float> raw = carRawPosition();
-        const float carLocation = raw ? stageLocation(stage, *raw) : 0.0f;
-        std::optional<PaceNoteList> list = PaceNoteList::current();
-        if (list && distance > carLocation) {
-            int split = 0;
-            for (PaceNoteRecord& r : *list) {
-                if (r.id() != ids::Split) continue;
-                // A split is timed once.
-                if (r.location > carLocation && r.location <= distance && !r.hasFlag(PaceNoteRecord::Passed)) {
-                    setSplitTime(split, clock);
-                    r.flags |= PaceNoteRecord::Passed;
-                }
-                ++split;
-            }
-        }
-        placeCar(frame);
-        stopCoDriverSounds();
-    } else if (mode == kReplay) {
+    if (mode == gamemode::Driving) {
+        session_.jumpWhileDriving(location, frame);
+    } else if (mode == gamemode::Replay) {
         // Seeking a replay comes with the replay time control; until then the replay stays where it is.
     }
     if (std::optional<PaceNoteList> list = PaceNoteList::current()) list->resetPlayedFrom(location);
@@ -268,15 +231,8 @@ void PaceNoteManager::jumpTo(float location) {
 // ---- game modes ----
 
 void PaceNoteManager::onGameMode(int32_t newMode) {
-    if (gameMode() == kMenus) {
-        if (abi::HostCode* code = hostCode()) {
-            if (!constantPatch_) {
-                constantPatch_ = std::make_unique<CodePatch>(sizeof kHostConstant, &code->constantSite, &kHostConstant);
-                codePatch_ = std::make_unique<CodePatch>(sizeof kNoOperations, code->codeSite, kNoOperations);
-            }
-            constantPatch_->apply();
-            codePatch_->apply();
-        }
+    if (gameMode() == gamemode::Menus) {
+        session_.applyPatches();
         // The camera model and the dashboard positions come with the camera editor.
         if (guiEnabled() && !dialogSubscribed_) {
             dialogSubscribed_ = true;
@@ -284,12 +240,8 @@ void PaceNoteManager::onGameMode(int32_t newMode) {
         }
         chooseDefaultDefinitionFiles();
     }
-    if (newMode == kStageLoading) {
-        if (!bankReleased_) {
-            bankReleased_ = true;
-            if (hasCoDriverBank()) releaseBank();
-        }
-        if (abi::HostReplay* replay = replayPlayer()) replay->stageLoadWord = 0;
+    if (newMode == gamemode::StageLoading) {
+        session_.onStageLoading();
         start();
     }
 }

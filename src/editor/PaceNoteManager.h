@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/CodePatch.h"
 #include "core/EventSet.h"
 #include "core/host/HostListener.h"
-#include "pacenotes/DefinitionStore.h"
+#include "editor/EditorHostSession.h"
 #include "editor/FileDialog.h"
-#include "pacenotes/PaceNoteRecord.h"
 #include "editor/PaceNoteRow.h"
+#include "pacenotes/DefinitionStore.h"
+#include "pacenotes/PaceNoteRecord.h"
 
 namespace rbr::pacenotes {
 
@@ -112,10 +112,8 @@ private:
     int selectedRow_ = 0;
     bool active_ = false;
     std::map<uint32_t, std::string> fileNames_;
-    bool bankReleased_ = false;
     bool dialogSubscribed_ = false;
-    std::unique_ptr<CodePatch> constantPatch_;
-    std::unique_ptr<CodePatch> codePatch_;
+    EditorHostSession session_;
     HostListenerNode gameModeListener_;
 };
 

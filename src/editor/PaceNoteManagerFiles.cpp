@@ -5,16 +5,16 @@
 #include "core/Exception.h"
 #include "core/FilePath.h"
 #include "core/Ini.h"
+#include "core/LanguageStrings.h"
+#include "core/MessageReporter.h"
 #include "core/Settings.h"
 #include "core/host/Host.h"
 #include "dls/DlsFile.h"
-#include "pacenotes/Log.h"
-#include "core/MessageReporter.h"
-#include "pacenotes/PaceNoteList.h"
 #include "editor/PaceNoteManager.h"
-#include "core/LanguageStrings.h"
 #include "editor/file/BtbFile.h"
 #include "editor/file/TsvFile.h"
+#include "pacenotes/Log.h"
+#include "pacenotes/PaceNoteList.h"
 
 namespace rbr::pacenotes {
 

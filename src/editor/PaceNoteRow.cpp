@@ -4,11 +4,11 @@
 
 #include <boost/algorithm/string/trim.hpp>
 
-#include "pacenotes/DefinitionStore.h"
 #include "codriver/PaceNoteHandler.h"
+#include "core/LanguageStrings.h"
+#include "pacenotes/DefinitionStore.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteList.h"
-#include "core/LanguageStrings.h"
 
 namespace rbr::pacenotes {
 

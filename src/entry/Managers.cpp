@@ -1,12 +1,14 @@
 #include "entry/Managers.h"
 
+#include "codriver/PaceNoteHandler.h"
 #include "editor/PaceNoteManager.h"
 
 namespace rbr {
 
 void createManagers(bool enableGui) {
-    // The GUI manager comes first once it exists: if (enableGui) PaceNoteUiManager::getInstance();
+    // No GUI manager is built yet; enableGui decides only whether the manager's events fire.
     (void)enableGui;
+    pacenotes::PaceNoteHandler::getInstance();
     pacenotes::PaceNoteManager::getInstance();
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/Settings.h"
 #include "core/host/Host.h"
+#include "entry/Managers.h"
 
 namespace rbr {
 
@@ -65,6 +66,11 @@ abi::PluginObject* createPlugin(abi::HostGame* game) {
         ensureDefaultSettings();
     } catch (...) {
         // Defaults that cannot be written are not reported; reads fall back to them anyway.
+    }
+    try {
+        createManagers(EnableGuiSetting().read());
+    } catch (...) {
+        // A manager that cannot start leaves the page: the host still lists the plug-in.
     }
     try {
         pages().push_back(std::make_unique<StatusPage>());

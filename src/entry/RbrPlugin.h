@@ -1,8 +1,8 @@
 #pragma once
 // The object the host keeps for the plug-in: its name and its front-end page. Every other host
 // notification is ignored; the real work is wired through host listeners and code patches.
-#include "entry/StatusPage.h"
 #include "core/host/HostAbi.h"
+#include "entry/StatusPage.h"
 
 namespace rbr {
 
@@ -11,8 +11,9 @@ struct RbrPlugin {
     StatusPage* page = nullptr;   // lives until process exit, not with the plug-in object
 };
 
-// Stores the game interface, writes missing setting defaults, creates the front-end page and returns
-// the object for the host. Never throws: a failed step leaves what could be built.
+// The start-up: stores the game interface, writes missing setting defaults, creates the managers (see
+// createManagers), then the front-end page, and returns the object for the host. Never throws: a
+// failed step leaves what could be built.
 abi::PluginObject* createPlugin(abi::HostGame* game);
 
 const abi::PluginSlots& pluginSlots();

@@ -1,9 +1,8 @@
 #include "entry/StatusPage.h"
 
-#include "entry/Managers.h"
+#include "core/LanguageStrings.h"
 #include "core/Settings.h"
 #include "core/Version.h"
-#include "core/LanguageStrings.h"
 
 namespace rbr {
 
@@ -19,10 +18,7 @@ std::shared_ptr<TextItem> text(float x, float y, std::string value) {
 
 }  // namespace
 
-StatusPage::StatusPage() {
-    dirty = true;
-    createManagers(EnableGuiSetting().read());
-}
+StatusPage::StatusPage() { dirty = true; }
 
 void StatusPage::buildItems(PageItemList& list) {
     auto table = std::make_shared<GroupItem>(0.0f, 0.0f);

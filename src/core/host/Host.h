@@ -1,7 +1,7 @@
 #pragma once
 // The plug-in's way into the host: the game interface object, host values and host functions at
-// fixed offsets from the host executable's load address (resolved on every use, never cached across
-// calls), and thin operations over them. Every operation gives a neutral value while the host
+// fixed offsets from the host executable's load address (the address is looked up once and kept; each
+// host location is computed from it on every use), and thin operations over them. Every operation gives a neutral value while the host
 // executable is not found, so callers never touch memory that is not there.
 #include <cstddef>
 #include <cstdint>

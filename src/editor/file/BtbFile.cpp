@@ -12,8 +12,8 @@
 
 #include "core/Exception.h"
 #include "core/Ini.h"
-#include "pacenotes/PaceNoteList.h"
 #include "core/LanguageStrings.h"
+#include "pacenotes/PaceNoteList.h"
 
 namespace rbr::pacenotes::file {
 

@@ -1,8 +1,8 @@
 #include "editor/file/ExportFile.h"
 
 #include "core/Exception.h"
-#include "pacenotes/PaceNoteList.h"
 #include "core/LanguageStrings.h"
+#include "pacenotes/PaceNoteList.h"
 
 namespace rbr::pacenotes::file {
 

@@ -3,9 +3,10 @@
 #include <locale>
 
 #include "core/Exception.h"
-#include "pacenotes/DefinitionStore.h"
-#include "pacenotes/PaceNoteIds.h"
 #include "core/LanguageStrings.h"
+#include "pacenotes/DefinitionStore.h"
+#include "pacenotes/FileNameRecords.h"
+#include "pacenotes/PaceNoteIds.h"
 #include "platform/Files.h"
 
 namespace rbr::pacenotes::file {
@@ -16,16 +17,6 @@ constexpr const char* kOrigin = "rbr::pacenotes::file::TsvFile::write()";
 
 std::string main(const std::string& key) { return config::translate(key, config::mainStringsFile()); }
 std::string package(const std::string& key) { return config::translate(key, config::packageStringsFile()); }
-
-// The one or two file-name characters of a PACENOTES_FILE / RANGES_FILE record.
-std::string nameChars(const PaceNoteRecord& r) {
-    std::string text;
-    if (r.nameChar(0)) {
-        text += r.nameChar(0);
-        if (r.nameChar(1)) text += r.nameChar(1);
-    }
-    return text;
-}
 
 }  // namespace
 

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "codriver/PaceNoteHandler.h"
 #include "core/Settings.h"
 #include "core/host/HostAbi.h"
 #include "editor/FileDialog.h"
-#include "codriver/PaceNoteHandler.h"
 #include "editor/PaceNoteManager.h"
 
 namespace {

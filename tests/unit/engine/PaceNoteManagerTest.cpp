@@ -12,8 +12,8 @@
 
 #include "EngineHost.h"
 #include "core/Ini.h"
-#include "editor/FileDialog.h"
 #include "core/MessageReporter.h"
+#include "editor/FileDialog.h"
 #include "editor/PaceNoteManager.h"
 #include "pacenotes/PaceNoteNumbers.h"
 

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "core/GameMode.h"
 #include "core/host/Host.h"
 #include "pacenotes/PaceNoteRecord.h"
 
@@ -57,7 +58,7 @@ public:
     void notify(rbr::abi::HostListenerList& list, void* argument) {
         for (auto* node = list.head; node;) {
             auto* next = node->next;
-            if (node->mode == 0 || image.gameMode == 1 || image.gameMode == 8) node->slots->invoke(node, argument);
+            if (node->mode == 0 || rbr::gamemode::callsModeListeners(image.gameMode)) node->slots->invoke(node, argument);
             node = next;
         }
     }
