@@ -15,8 +15,21 @@ bool FileDialogChannel::open(const FileDialogRequest& request) {
 
 void FileDialogChannel::deliver(const FileDialogResult& result) {
     // A subscriber may open the next request from its handler.
-    const std::vector<Subscriber> subscribers = subscribers_;
-    for (const Subscriber& subscriber : subscribers) subscriber(result);
+    const auto subscribers = subscribers_;
+    for (const auto& [subscription, subscriber] : subscribers) subscriber(result);
+}
+
+int FileDialogChannel::subscribe(Subscriber subscriber) {
+    subscribers_.emplace_back(++lastSubscription_, std::move(subscriber));
+    return lastSubscription_;
+}
+
+void FileDialogChannel::unsubscribe(int subscription) {
+    for (auto it = subscribers_.begin(); it != subscribers_.end(); ++it) {
+        if (it->first != subscription) continue;
+        subscribers_.erase(it);
+        return;
+    }
 }
 
 }  // namespace rbr::pacenotes

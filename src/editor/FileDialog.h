@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rbr::pacenotes {
@@ -54,13 +55,15 @@ public:
     bool open(const FileDialogRequest& request);
     // The dialog closed: every subscriber gets the result, in subscription order.
     void deliver(const FileDialogResult& result);
-    void subscribe(Subscriber subscriber) { subscribers_.push_back(std::move(subscriber)); }
-    // Only for tests that build their own manager.
-    void clearSubscribers() { subscribers_.clear(); }
+    // Returns the subscription's number (never 0) for unsubscribe.
+    int subscribe(Subscriber subscriber);
+    // A subscriber that goes away takes its subscription with it; an unknown number is ignored.
+    void unsubscribe(int subscription);
 
 private:
     FileDialog* dialog_ = nullptr;
-    std::vector<Subscriber> subscribers_;
+    std::vector<std::pair<int, Subscriber>> subscribers_;
+    int lastSubscription_ = 0;
 };
 
 }  // namespace rbr::pacenotes

@@ -55,6 +55,7 @@ PaceNoteManager::PaceNoteManager()
 }
 
 PaceNoteManager::~PaceNoteManager() {
+    if (dialogSubscription_) FileDialogChannel::instance().unsubscribe(dialogSubscription_);
     if (definitionLookup() == &store_) setDefinitionLookup(nullptr);
 }
 
@@ -234,9 +235,9 @@ void PaceNoteManager::onGameMode(int32_t newMode) {
     if (gameMode() == gamemode::Menus) {
         session_.applyPatches();
         // The camera model and the dashboard positions come with the camera editor.
-        if (guiEnabled() && !dialogSubscribed_) {
-            dialogSubscribed_ = true;
-            FileDialogChannel::instance().subscribe([this](const FileDialogResult& r) { onFileDialogResult(r); });
+        if (guiEnabled() && !dialogSubscription_) {
+            dialogSubscription_ =
+                FileDialogChannel::instance().subscribe([this](const FileDialogResult& r) { onFileDialogResult(r); });
         }
         chooseDefaultDefinitionFiles();
     }

@@ -112,7 +112,7 @@ private:
     int selectedRow_ = 0;
     bool active_ = false;
     std::map<uint32_t, std::string> fileNames_;
-    bool dialogSubscribed_ = false;
+    int dialogSubscription_ = 0;  // 0: not subscribed
     EditorHostSession session_;
     HostListenerNode gameModeListener_;
 };

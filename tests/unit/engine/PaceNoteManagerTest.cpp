@@ -69,7 +69,6 @@ protected:
             }));
         }
     }
-    ~ManagerTest() override { FileDialogChannel::instance().clearSubscribers(); }
 
     // A stage whose list names its definition files, as the host loads it.
     void loadStage(const std::vector<PaceNoteRecord>& notes, const std::string& paceNotesFile = "Rbr.ini") {
