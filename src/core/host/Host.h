@@ -13,7 +13,8 @@
 namespace rbr {
 
 // Load address of the host executable (the module named by "rbrExeName" in Stonefly.ini); null while
-// the process has no such module. Kept once found; a miss is retried on the next call.
+// the process has no such module. Kept once found (until the platform's module stand-in changes); a
+// miss is retried on the next call.
 void* moduleBase();
 
 // A host location as an offset from moduleBase().
@@ -70,11 +71,5 @@ void drawHud();
 const wchar_t* textLookup(const char* key);    // null when unknown
 const void* bankSample(const char* name, int32_t index, uint32_t& length);
 void releaseBank();
-
-namespace testing {
-// Lets unit tests stand in for the host: hostImage()/hostCode() return these, and moduleBase() the base
-// that places `image` at kHostImageOffset. Null image restores the real lookup and forgets a found base.
-void installHost(abi::HostImage* image, abi::HostCode* code = nullptr);
-}  // namespace testing
 
 }  // namespace rbr
