@@ -49,6 +49,8 @@ PaceNoteManager::PaceNoteManager()
     : EventSet(EventNamespace), gameModeListener_([this](void* argument) {
           if (argument) onGameMode(*static_cast<const int32_t*>(argument));
       }, this) {
+    // Made first, the channel is destroyed after the process-wide manager, which unsubscribes from it.
+    FileDialogChannel::instance();
     setDefinitionLookup(&store_);
     if (abi::HostImage* image = hostImage()) addListener(&image->lists.gameMode, gameModeListener_);
     PaceNoteHandler::getInstance();
