@@ -1,10 +1,9 @@
 #include "EditorMenu.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 
 #include "PluginLoader.h"
+#include "SystemPort.h"
 
 namespace sim {
 
@@ -12,15 +11,11 @@ namespace {
 
 using MenuFn = int (*)(const char* action, const char* argument);
 constexpr const char* kMenuExport = "KorvaneSimulatorMenu";
-constexpr const char* kPluginPath = "Plugins/Korvane.so";
 
 // The entry of the plug-in that is loaded now (never loads it).
 MenuFn menuEntry() {
-    void* module = dlopen(kPluginPath, RTLD_NOW | RTLD_NOLOAD);
-    if (!module) return nullptr;
-    auto entry = reinterpret_cast<MenuFn>(dlsym(module, kMenuExport));
-    dlclose(module);  // only drops the reference taken above
-    return entry;
+    void* module = port::loadedModule(kPluginPath);
+    return module ? reinterpret_cast<MenuFn>(port::moduleSymbol(module, kMenuExport)) : nullptr;
 }
 
 }  // namespace

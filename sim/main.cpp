@@ -1,6 +1,4 @@
 // korvane-sim: the host game, simulated headless, for the plug-in's whole-behaviour tests and the demo.
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -20,6 +18,7 @@
 #include "LiveAudio.h"
 #include "Script.h"
 #include "Session.h"
+#include "SystemPort.h"
 
 namespace {
 
@@ -49,18 +48,6 @@ const char* const kExitCodes =
     "3 the plug-in misbehaved towards the host (a free of memory the host did not allocate or a\n"
     "second free, broken listener-list use, an exception escaping into the host). Faults are\n"
     "reported on standard error as \"korvane-sim: FAULT: ...\".\n";
-
-// The game's working folder is its own folder.
-bool enterGameFolder() {
-    char path[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return false;
-    path[n] = '\0';
-    char* slash = std::strrchr(path, '/');
-    if (!slash) return false;
-    *slash = '\0';
-    return chdir(path[0] ? path : "/") == 0;
-}
 
 int finish(int code) {
     std::cout.flush();
@@ -115,7 +102,7 @@ int main(int argc, char** argv) {
             in = &std::cin;
         }
     }
-    if (!enterGameFolder()) {
+    if (!sim::port::enterGameFolder()) {
         std::cerr << "korvane-sim: cannot change into the game folder\n";
         return sim::kExitScriptError;
     }

@@ -1,0 +1,63 @@
+# The demo stage driven by korvane-sim.exe under wine64 must give the same callouts.tsv as the Linux
+# simulator. Both run in fresh copies of the native game folder (its data, voice and demo stages).
+#   cmake -DNATIVE_GAME=... -DWIN_SIM=... -DWIN_DLL=... -DWORK=... -DWINE=... -P demo-compare.cmake
+foreach(v NATIVE_GAME WIN_SIM WIN_DLL WORK WINE)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "demo-compare.cmake needs -D${v}=...")
+  endif()
+endforeach()
+if(NOT EXISTS ${NATIVE_GAME}/korvane-sim OR NOT EXISTS ${NATIVE_GAME}/Maps/tracks.ini)
+  message(FATAL_ERROR "${NATIVE_GAME} has no simulator or demo stages: build the debug preset first")
+endif()
+
+# A game folder with the player's files only: what earlier runs wrote there stays behind.
+function(fresh_game dir)
+  file(REMOVE_RECURSE ${dir})
+  file(MAKE_DIRECTORY ${dir}/Plugins/Korvane)
+  file(GLOB top LIST_DIRECTORIES true ${NATIVE_GAME}/*)
+  foreach(f ${top})
+    get_filename_component(name ${f} NAME)
+    if(NOT name MATCHES "^(Plugins|callouts\\..*)$")
+      file(COPY ${f} DESTINATION ${dir})
+    endif()
+  endforeach()
+  foreach(d config language sounds datafiles)
+    if(EXISTS ${NATIVE_GAME}/Plugins/Korvane/${d})
+      file(COPY ${NATIVE_GAME}/Plugins/Korvane/${d} DESTINATION ${dir}/Plugins/Korvane)
+    endif()
+  endforeach()
+endfunction()
+
+fresh_game(${WORK}/linux)
+file(COPY ${NATIVE_GAME}/Plugins/Korvane.so DESTINATION ${WORK}/linux/Plugins)
+execute_process(COMMAND ${WORK}/linux/korvane-sim demo RESULT_VARIABLE rc OUTPUT_FILE ${WORK}/linux.out
+  ERROR_FILE ${WORK}/linux.err)
+if(rc)
+  message(FATAL_ERROR "the Linux demo failed (${rc}): see ${WORK}/linux.err")
+endif()
+
+fresh_game(${WORK}/windows)
+file(REMOVE ${WORK}/windows/korvane-sim)
+file(COPY ${WIN_SIM} DESTINATION ${WORK}/windows)
+file(COPY ${WIN_DLL} DESTINATION ${WORK}/windows/Plugins)
+# Windows finds a module by its file name with the extension.
+file(WRITE ${WORK}/windows/Stonefly.ini "[Settings]\nrbrExeName=korvane-sim.exe\n")
+execute_process(COMMAND ${WINE} ${WORK}/windows/korvane-sim.exe demo RESULT_VARIABLE rc
+  OUTPUT_FILE ${WORK}/windows.out ERROR_FILE ${WORK}/windows.err)
+if(rc)
+  message(FATAL_ERROR "the demo under wine64 failed (${rc}): see ${WORK}/windows.err and windows.out")
+endif()
+
+file(READ ${WORK}/linux/callouts.tsv linux)
+file(READ ${WORK}/windows/callouts.tsv windows)
+string(REPLACE "\r\n" "\n" windows "${windows}")
+string(REGEX MATCHALL "\n" rows "${linux}")
+list(LENGTH rows n)
+if(n LESS 3)
+  message(FATAL_ERROR "the Linux demo called out nothing: ${WORK}/linux/callouts.tsv")
+endif()
+if(NOT linux STREQUAL windows)
+  execute_process(COMMAND diff ${WORK}/linux/callouts.tsv ${WORK}/windows/callouts.tsv)
+  message(FATAL_ERROR "callouts.tsv differs between Linux and wine64")
+endif()
+message(STATUS "callouts.tsv identical on Linux and under wine64 (${n} lines)")
