@@ -103,10 +103,10 @@ std::string writeFarHost(uint64_t& value) {
 
 TEST(PrivateCopy, ARelocationOutsideTheCopyIsReportedAndNothingIsLoaded) {
     uint64_t value = 0;
-    const std::string far = writeFarHost(value);
+    const std::string farHost = writeFarHost(value);
     const StartupLayout nothing{};
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(loadHostCopy(far, nothing), nullptr);
+    EXPECT_EQ(loadHostCopy(farHost, nothing), nullptr);
     char expected[64];
     std::snprintf(expected, sizeof expected, "out of reach: *pdw = 0x%08llx\n", (unsigned long long)value);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected);

@@ -51,7 +51,6 @@ TEST_P(Relocations, MoveAbsoluteAddressesFromTheFilesValues) {
     pe.addRelocationBlock(PeFixture::kData, {uint16_t(type << 12 | 0x10), uint16_t(4 << 12 | 0x30),
                                              uint16_t(type << 12 | 0x80), uint16_t(type << 12 | 0x40), 0});
     std::vector<uint8_t> image = pe.mapped();
-    putAddress(0, 0);
     std::memset(&image[PeFixture::kData + 0x10], 0xee, width);  // as if the system loader had moved it
 
     auto file = PeImage::parse(pe.bytes().data(), pe.bytes().size());
