@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "CalloutMargins.h"
 #include "SoundPlayer.h"
 
 namespace sim {
@@ -53,6 +54,21 @@ void countReport(const rbr::pacenotes::PaceNoteRecord* before, const std::vector
     (samplesQueued ? counts().calls : counts().mutes) += due;
 }
 
+std::vector<rbr::pacenotes::PaceNoteRecord> calledNotes(const rbr::pacenotes::PaceNoteRecord* before,
+                                                        const std::vector<bool>& playedBefore,
+                                                        const rbr::pacenotes::PaceNoteRecord* now, int count) {
+    std::vector<rbr::pacenotes::PaceNoteRecord> called;
+    if (!now || now != before || count != static_cast<int>(playedBefore.size())) return called;
+    constexpr uint32_t kFinish = 22;
+    // The finish behind the car is called before the pass over the notes ahead.
+    for (bool finish : {true, false})
+        for (int i = 0; i < count; ++i)
+            if (!playedBefore[i] && (now[i].flags & kPlayed) && !isSilentKind(idOf(now[i])) &&
+                (idOf(now[i]) == kFinish) == finish)
+                called.push_back(now[i]);
+    return called;
+}
+
 char sampleKind(const std::string& sampleName) {
     std::string name = lower(sampleName);
     if (name.rfind("bank:", 0) == 0) {
@@ -78,11 +94,12 @@ std::string takeSummary() {
         distances += kind == 'd';
     }
     char line[160];
-    std::snprintf(line, sizeof line, "summary: calls %zu, links %zu, distance calls %zu, mutes %zu", c.calls, links,
+    std::snprintf(line, sizeof line, "summary: calls %zu, links %zu, distance calls %zu, mutes %zu; ", c.calls, links,
                   distances, c.mutes);
+    const std::string margins = formatMargins(marginFigures(c.samplesCounted, total));
     c = Counts{};
     c.samplesCounted = total;
-    return line;
+    return line + margins;
 }
 
 }  // namespace sim

@@ -243,7 +243,7 @@ void PaceNoteManager::jumpTo(float location) {
         setStageClock(clock);
         abi::HostStage* stage = currentStage();
         std::optional<float> raw = carRawPosition();
-        const float carLocation = raw ? stageLocation(stage, *raw) : 0.0f;
+        const float carLocation = raw && stage ? stageLocation(stage, *raw) : 0.0f;
         std::optional<PaceNoteList> list = PaceNoteList::current();
         if (list && distance > carLocation) {
             int split = 0;
