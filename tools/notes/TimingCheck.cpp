@@ -7,31 +7,29 @@ namespace korvane::tools {
 
 namespace {
 
-// Calls at most this far apart are joined by the engine: the next call's link word within 12 m, "and"
-// up to 22 m.
-constexpr float kLinkedGap = 22.0f;
-// A call this close behind the previous one is better joined to it than called on its own.
-constexpr float kJoinableGap = 45.0f;
+constexpr double kWaiting = 0.05;  // seconds: a call that starts later than this waited for another
 
-std::string fixFor(const CallTiming& call, const CallTiming* previous, double early) {
-    char text[256];
-    const double needed = early - call.margin();
-    const float gap = previous ? call.note.location - previous->note.location : 1e9f;
-    if (previous && call.waited() > 0.05 && gap > kLinkedGap && gap <= kJoinableGap) {
-        // It waits behind the previous call: said as one phrase with it, the wait goes.
+// A late call has waited behind the calls before it: they are said back to back. Calling only this note
+// earlier does not help, since it still waits; the whole run from its first call must start earlier.
+// A sticky setting at the call before the run moves every call of the run by the same time.
+std::string fixFor(const std::vector<CallTiming>& calls, size_t late, double early) {
+    size_t first = late;
+    while (first > 0 && calls[first].waited() > kWaiting) --first;
+    const double seconds = std::ceil((early - calls[late].margin() + 0.2) * 10.0) / 10.0;
+    const double metres = std::ceil(seconds * calls[first].speedAtNote / 5.0) * 5.0;
+    const float place = first > 0 ? calls[first - 1].note.location + 0.1f : 0.1f;
+    char text[320];
+    if (first == late) {
         std::snprintf(text, sizeof text,
-                      "join it to the %s at %.1f m with a link word: move it within %.0f m of it (%.1f m apart now)",
-                      previous->name.c_str(), double(previous->note.location), double(kLinkedGap), double(gap));
-        return text;
+                      "call it earlier: a CALLOUT_TIME of %.1f s or a CALLOUT_DISTANCE of %.0f m at %.1f m", seconds,
+                      metres, double(place));
+    } else {
+        std::snprintf(text, sizeof text,
+                      "the calls from the %s at %.1f m on are said back to back: call them earlier with a sticky "
+                      "CALLOUT_TIME of %.1f s (or CALLOUT_DISTANCE of %.0f m) at %.1f m, ended by one of 0 after "
+                      "the run, or join close calls into one with a link word",
+                      calls[first].name.c_str(), double(calls[first].note.location), seconds, metres, double(place));
     }
-    // Called earlier by the time it lacks, with a little to spare; the setting note goes right after the
-    // previous call, since a setting lasts until the next call.
-    const double seconds = std::ceil((needed + 0.2) * 10.0) / 10.0;
-    const double metres = std::ceil(seconds * call.speedAtNote / 5.0) * 5.0;
-    const float place = previous ? previous->note.location + 0.1f : std::max(0.0f, call.note.location - 1.0f);
-    std::snprintf(text, sizeof text,
-                  "call it earlier: a CALLOUT_DISTANCE of %.0f m or a CALLOUT_TIME of %.1f s at %.1f m", metres,
-                  seconds, double(place));
     return text;
 }
 
@@ -39,10 +37,9 @@ std::string fixFor(const CallTiming& call, const CallTiming* previous, double ea
 
 std::vector<LateNote> findLateNotes(const StageTiming& timing, double early) {
     std::vector<LateNote> late;
-    const CallTiming* previous = nullptr;
-    for (const auto& call : timing.calls) {
-        if (call.reached >= 0 && call.margin() < early) late.push_back({call, fixFor(call, previous, early)});
-        previous = &call;
+    for (size_t i = 0; i < timing.calls.size(); ++i) {
+        const CallTiming& call = timing.calls[i];
+        if (call.reached >= 0 && call.margin() < early) late.push_back({call, fixFor(timing.calls, i, early)});
     }
     return late;
 }

@@ -187,7 +187,7 @@ std::vector<PaceNoteRecord> generateNotes(const StageOptions& options) {
             const float sayable = std::max(section.speed * kSayingTime, 25.0f);
             float gap = random.between(std::max(section.gapLow, sayable), std::max(section.gapHigh, sayable));
             if (random.chance(0.08f)) gap = random.between(kStraight + 50.0f, 450.0f);
-            if (gap >= kStraight) {
+            if (gap >= kStraight && here + gap < end) {
                 // Right behind the call, so the distance is said with it; the straight ends in a turn.
                 notes.push_back(plain(DISTANCE_CALL, here + 1.0f));
                 turnNext = true;
