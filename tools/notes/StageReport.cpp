@@ -39,7 +39,7 @@ void drawAxes(cairo_t* cr, const L& layout, float topSpeed) {
     }
     cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
     for (float m = std::ceil(layout.start / step) * step; m <= layout.end; m += step)
-        text(cr, layout.xOf(m) + 2, L::height - 6, std::to_string(int(m)) + " m", 11);
+        if (layout.xOf(m) + 50 < L::width) text(cr, layout.xOf(m) + 2, L::height - 6, std::to_string(int(m)) + " m", 11);
     text(cr, 4, L::speedTop + 12, std::to_string(int(topSpeed)) + " m/s", 11);
     text(cr, 4, L::speedBottom, "0 m/s", 11);
     text(cr, 4, (L::notesTop + L::notesBottom) / 2.0 + 4, "notes", 11);
