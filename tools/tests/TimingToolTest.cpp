@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <cmath>
 #include <random>
 
+#include "ToolRun.h"
 #include "dls/DlsBuilder.h"
 #include "tools/notes/SpeedProfile.h"
 #include "tools/notes/StageReport.h"
@@ -23,24 +23,9 @@ using korvane::tools::SpeedProfile;
 
 namespace {
 
-struct ToolRun {
-    int code;
-    std::string output;
-};
+using tooltest::quote;
 
-std::string quote(const std::string& s) { return "'" + s + "'"; }
-
-ToolRun notes(const std::string& arguments) {
-    const std::string command = quote(std::string(KORVANE_TOOLS_DIR) + "/korvane-notes") + " " + arguments + " 2>&1";
-    ToolRun result{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+tooltest::ToolRun notes(const std::string& arguments) { return tooltest::run("korvane-notes", arguments); }
 
 size_t count(const std::string& text, const std::string& what) {
     size_t n = 0;
