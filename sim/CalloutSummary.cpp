@@ -51,6 +51,12 @@ void countReport(const rbr::pacenotes::PaceNoteRecord* before, const std::vector
     size_t due = 0;
     for (int i = 0; i < count; ++i)
         if (!playedBefore[i] && (now[i].flags & kPlayed) && !isSilentKind(idOf(now[i]))) ++due;
+    // Samples without a newly marked note: a note was cleared and called again within the report. Each
+    // call sample among them is a call all the same.
+    if (due == 0 && samplesQueued) {
+        const size_t total = soundStats().samples;
+        for (size_t i = total - std::min(total, samplesQueued); i < total; ++i) due += sampleKind(timelineSample(i)) == 'c';
+    }
     (samplesQueued ? counts().calls : counts().mutes) += due;
 }
 

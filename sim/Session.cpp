@@ -70,7 +70,9 @@ void reportFrame() {
     float raw = img.car ? img.car->rawPosition : rawFromMetres(carLocation());
     const size_t queuedBefore = soundStats().samples;
     notify(img.lists.position, &raw);
-    attributeQueued(snapshot.newlyPlayed());
+    const std::string called = snapshot.newlyPlayed();
+    // A note cleared and called again in the same report shows no new mark, but its samples are named.
+    attributeQueued(called.empty() && soundStats().samples > queuedBefore ? "a note called again" : called);
     int count = 0;
     const PaceNoteRecord* now = stageNotes(count);
     const size_t queuedAfter = soundStats().samples;
