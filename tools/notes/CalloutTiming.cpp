@@ -100,6 +100,44 @@ double reachTime(const std::vector<std::pair<double, float>>& way, float locatio
     return before.first + (it->first - before.first) * (location - before.second) / (it->second - before.second);
 }
 
+void setUp(Stand& stand, const std::vector<PaceNoteRecord>& notes, float leadTime) {
+    stand.table = notes;
+    for (auto& r : stand.table) r.flags &= ~uint32_t(PaceNoteRecord::RunTimeMarks);
+    stand.stage.paceNotes = {int32_t(stand.table.size()), stand.table.data()};
+    stand.image.currentStage = &stand.stage;
+    stand.image.gameMode = kDriving;
+    stand.image.calloutLeadTime = leadTime;
+    stand.image.hasCoDriverBank = 1;
+    auto& f = stand.image.functions;
+    f.stageLocation = [](rbr::abi::HostStage*, float raw) { return raw; };  // raw positions are metres here
+    f.carSpeed = [](rbr::abi::HostStage*) { return g_stand->speed; };
+    f.playSample = &playSample;
+    f.bankSample = &bankSample;
+    indexSamples(stand);
+}
+
+// The notes called in the last report, each with the index of its own sample among those played: FINISH
+// first, as the engine says it, then in list order. FINISH, said after the line, and EMPTY_CALL, which
+// says nothing, are left out; so is a note that sounded nothing.
+std::vector<std::pair<size_t, size_t>> calledIn(const Stand& stand, const std::vector<bool>& before) {
+    std::vector<std::pair<size_t, size_t>> called;
+    std::vector<bool> taken(stand.played.size());
+    for (bool finish : {true, false}) {
+        for (size_t i = 0; i < before.size(); ++i) {
+            const PaceNoteRecord& r = stand.table[i];
+            if (before[i] || !r.hasFlag(PaceNoteRecord::Played) || (r.id() == ids::Finish) != finish) continue;
+            const std::string name = soundName(r.id());
+            for (size_t k = 0; k < stand.played.size() && !name.empty(); ++k) {
+                if (taken[k] || stand.played[k].owner != name) continue;
+                taken[k] = true;
+                if (!finish && r.id() != ids::EmptyCall) called.emplace_back(i, k);
+                break;
+            }
+        }
+    }
+    return called;
+}
+
 }  // namespace
 
 double wavSeconds(const std::string& b) {
@@ -120,67 +158,49 @@ double wavSeconds(const std::string& b) {
 
 StageTiming timeCallouts(const std::vector<PaceNoteRecord>& notes, const SpeedProfile& speed, float leadTime) {
     Stand stand;
-    g_stand = &stand;
-    stand.table = notes;
-    for (auto& r : stand.table) r.flags &= ~uint32_t(PaceNoteRecord::RunTimeMarks);
-    stand.stage.paceNotes = {int32_t(stand.table.size()), stand.table.data()};
-    stand.image.currentStage = &stand.stage;
-    stand.image.gameMode = kDriving;
-    stand.image.calloutLeadTime = leadTime;
-    stand.image.hasCoDriverBank = 1;
-    auto& f = stand.image.functions;
-    f.stageLocation = [](rbr::abi::HostStage*, float raw) { return raw; };  // raw positions are metres here
-    f.carSpeed = [](rbr::abi::HostStage*) { return g_stand->speed; };
-    f.playSample = &playSample;
-    f.bankSample = &bankSample;
-    rbr::testing::installHost(&stand.image);
-    indexSamples(stand);
+    // The engine reaches its host only through the host image, as in the game; the stand-in is the
+    // one the plug-in's own tests use, installed for this run only.
+    struct Installed {
+        explicit Installed(Stand& s) {
+            g_stand = &s;
+            rbr::testing::installHost(&s.image);
+        }
+        ~Installed() {
+            rbr::testing::installHost(nullptr);
+            g_stand = nullptr;
+        }
+    } installed(stand);
+    setUp(stand, notes, leadTime);
 
     StageTiming timing;
     timing.start = 0;
     timing.end = finishOf(notes);
     std::vector<std::pair<double, float>> way;
-    {
-        rbr::pacenotes::PaceNoteHandler handler;
-        double now = 0, speaking = 0;
-        float at = timing.start;
-        std::vector<bool> before(stand.table.size());
-        for (;;) {
-            stand.speed = std::max(speed.at(at), kSlowest);
-            way.emplace_back(now, at);
-            for (size_t i = 0; i < before.size(); ++i) before[i] = stand.table[i].hasFlag(PaceNoteRecord::Played);
-            stand.played.clear();
-            handler.onPosition(at);
-            // The notes called in this report, FINISH first as the engine says it, each owning its sample.
-            std::vector<bool> taken(stand.played.size());
-            std::vector<double> starts(stand.played.size());
-            for (size_t k = 0; k < stand.played.size(); ++k) {
-                starts[k] = std::max(now, speaking);
-                speaking = starts[k] + stand.played[k].seconds;
-            }
-            timing.samples += stand.played.size();
-            for (bool finish : {true, false}) {
-                for (size_t i = 0; i < before.size(); ++i) {
-                    const PaceNoteRecord& r = stand.table[i];
-                    if (before[i] || !r.hasFlag(PaceNoteRecord::Played) || (r.id() == ids::Finish) != finish) continue;
-                    const std::string name = soundName(r.id());
-                    for (size_t k = 0; k < stand.played.size() && !name.empty(); ++k) {
-                        if (taken[k] || stand.played[k].owner != name) continue;
-                        taken[k] = true;
-                        if (!finish && r.id() != ids::EmptyCall)
-                            timing.calls.push_back({i, r, name, at, std::max(speed.at(r.location), kSlowest), now,
-                                                    starts[k], starts[k] + stand.played[k].seconds, -1});
-                        break;
-                    }
-                }
-            }
-            if (at >= timing.end) break;
-            at += stand.speed * kReportSeconds;
-            now += kReportSeconds;
+    rbr::pacenotes::PaceNoteHandler handler;
+    double now = 0, speaking = 0;
+    float at = timing.start;
+    std::vector<bool> before(stand.table.size());
+    for (;;) {
+        stand.speed = std::max(speed.at(at), kSlowest);
+        way.emplace_back(now, at);
+        for (size_t i = 0; i < before.size(); ++i) before[i] = stand.table[i].hasFlag(PaceNoteRecord::Played);
+        stand.played.clear();
+        handler.onPosition(at);
+        std::vector<double> starts(stand.played.size());
+        for (size_t k = 0; k < stand.played.size(); ++k) {
+            starts[k] = std::max(now, speaking);
+            speaking = starts[k] + stand.played[k].seconds;
         }
+        timing.samples += stand.played.size();
+        for (const auto& [index, sample] : calledIn(stand, before)) {
+            const PaceNoteRecord& r = stand.table[index];
+            timing.calls.push_back({index, r, stand.played[sample].owner, at, std::max(speed.at(r.location), kSlowest),
+                                    now, starts[sample], starts[sample] + stand.played[sample].seconds, -1});
+        }
+        if (at >= timing.end) break;
+        at += stand.speed * kReportSeconds;
+        now += kReportSeconds;
     }
-    rbr::testing::installHost(nullptr);
-    g_stand = nullptr;
     for (auto& call : timing.calls) call.reached = reachTime(way, call.note.location);
     return timing;
 }
