@@ -118,7 +118,7 @@ TEST_F(TimingTool, CheckListsTheLateNotesOfADenseStageEachWithAFix) {
 TEST_F(TimingTool, TheDemoStagesHaveNoLateNoteAtTheDemoSpeed) {
     for (const char* stage : {"stage01", "stage02", "stage03"}) {
         const std::string track = std::string(KORVANE_GAME_DIR) + "/Maps/" + stage + ".dls";
-        auto r = notes("check --speed 18 " + quote(track));
+        auto r = notes("check --speed 20 " + quote(track));  // the demo driver's average
         EXPECT_EQ(r.code, 0) << stage << "\n" << r.output;
         EXPECT_NE(r.output.find("\n0 of "), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("late: "), std::string::npos) << r.output;
