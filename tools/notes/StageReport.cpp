@@ -1,6 +1,7 @@
 #include "tools/notes/StageReport.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -134,6 +135,9 @@ bool writeStageReport(const std::string& out, const std::string& title, const St
     cairo_destroy(cr);
     const cairo_status_t status = cairo_surface_write_to_png(surface, out.c_str());
     cairo_surface_destroy(surface);
+    // One picture per run: the font caches of cairo and fontconfig go with it, not at exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     if (status != CAIRO_STATUS_SUCCESS) {
         error = cairo_status_to_string(status);
         return false;
