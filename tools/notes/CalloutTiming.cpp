@@ -5,9 +5,10 @@
 #include <cstring>
 #include <map>
 
+#include "../../tests/unit/support/HostStandIn.h"
 #include "core/host/Host.h"
 #include "pacenotes/DefinitionStore.h"
-#include "pacenotes/PaceNoteHandler.h"
+#include "codriver/PaceNoteHandler.h"
 #include "pacenotes/PaceNoteIds.h"
 
 namespace korvane::tools {
@@ -33,8 +34,7 @@ struct Played {
 };
 
 // The stand-in host: a stage with the notes, a car at a location and speed, a player and a bank.
-struct Stand {
-    rbr::abi::HostImage image{};
+struct Stand : testsupport::HostStandIn {
     rbr::abi::HostStage stage{};
     std::vector<PaceNoteRecord> table;
     float speed = 0;
@@ -157,19 +157,13 @@ double wavSeconds(const std::string& b) {
 }
 
 StageTiming timeCallouts(const std::vector<PaceNoteRecord>& notes, const SpeedProfile& speed, float leadTime) {
+    // The engine finds its host through the platform's module stand-in, as the plug-in's own tests and
+    // benchmark give it one; the stand-in goes with `stand`.
     Stand stand;
-    // The engine reaches its host only through the host image, as in the game; the stand-in is the
-    // one the plug-in's own tests use, installed for this run only.
-    struct Installed {
-        explicit Installed(Stand& s) {
-            g_stand = &s;
-            rbr::testing::installHost(&s.image);
-        }
-        ~Installed() {
-            rbr::testing::installHost(nullptr);
-            g_stand = nullptr;
-        }
-    } installed(stand);
+    g_stand = &stand;
+    struct Forget {
+        ~Forget() { g_stand = nullptr; }
+    } forget;
     setUp(stand, notes, leadTime);
 
     StageTiming timing;
