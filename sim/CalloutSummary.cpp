@@ -12,7 +12,6 @@ namespace {
 
 struct Counts {
     size_t calls = 0, mutes = 0;
-    size_t samplesCounted = 0;  // timeline entries already looked at
 };
 
 Counts& counts() {
@@ -72,7 +71,7 @@ std::string takeSummary() {
     Counts& c = counts();
     size_t links = 0, distances = 0;
     const size_t total = soundStats().samples;
-    for (size_t i = c.samplesCounted; i < total; ++i) {
+    for (size_t i = 0; i < total; ++i) {  // the sound player's timeline holds this run alone
         const char kind = sampleKind(timelineSample(i));
         links += kind == 'l';
         distances += kind == 'd';
@@ -81,7 +80,6 @@ std::string takeSummary() {
     std::snprintf(line, sizeof line, "summary: calls %zu, links %zu, distance calls %zu, mutes %zu", c.calls, links,
                   distances, c.mutes);
     c = Counts{};
-    c.samplesCounted = total;
     return line;
 }
 

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <vector>
 
+#include "CalloutRuns.h"
 #include "CalloutSummary.h"
 #include "Car.h"
 #include "CoDriverBank.h"
@@ -76,12 +77,15 @@ void reportFrame() {
     g_runTime += kFrameSeconds;
 }
 
+// The end of a drive or replay: its callouts are written and the next run starts afresh.
 bool writeOutputs(std::string& error) {
-    if (!writeCallouts("", error)) return false;
+    if (!finishRun(error)) return false;
     auto s = soundStats();
-    std::printf("callouts %zu samples (%zu without audio), %.1f s -> callouts.wav, callouts.tsv\n", s.samples,
-                s.undecodable, s.seconds);
+    const std::string run = runFile(runsWritten(), "");
+    std::printf("callouts %zu samples (%zu without audio), %.1f s -> %s.wav, %s.tsv (callouts.wav, callouts.tsv)\n",
+                s.samples, s.undecodable, s.seconds, run.c_str(), run.c_str());
     std::printf("%s\n", takeSummary().c_str());
+    startNextRun();
     return true;
 }
 
