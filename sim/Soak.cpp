@@ -1,5 +1,6 @@
 #include "Soak.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -45,6 +46,15 @@ std::vector<std::string> cycleLines(int stage, const std::string& metres) {
             "mode 0"};
 }
 
+// Processor time of the simulator and the plug-in so far: unlike the clock, barely moved by other
+// programs on a busy machine.
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double residentMegabytes() {
     std::ifstream statm("/proc/self/statm");
     size_t pages = 0, resident = 0;
@@ -83,6 +93,7 @@ bool soak(Script& script, long cycles, const std::string& metres, std::string& e
     HostState first;
     for (long cycle = 1; cycle <= cycles; ++cycle) {
         const auto began = std::chrono::steady_clock::now();
+        const double processorBefore = processorSeconds();
         for (const std::string& line : cycleLines(stages[(cycle - 1) % stages.size()], metres)) {
             if (!script.runLine(line, error)) {
                 error = "soak cycle " + std::to_string(cycle) + ": " + line + ": " + error;
@@ -90,9 +101,10 @@ bool soak(Script& script, long cycles, const std::string& metres, std::string& e
             }
         }
         const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - began;
+        const double processor = processorSeconds() - processorBefore;
         const HostState now = hostState();
-        std::printf("soak cycle %ld: %.3f s, rss %.2f MB, %s\n", cycle, seconds.count(), residentMegabytes(),
-                    now.text().c_str());
+        std::printf("soak cycle %ld: %.3f s, cpu %.3f s, rss %.2f MB, %s\n", cycle, seconds.count(), processor,
+                    residentMegabytes(), now.text().c_str());
         std::fflush(stdout);
         if (cycle == 1) first = now;
         if (!(now == first)) {
@@ -111,8 +123,9 @@ void addSoakCommand(Script& script) {
     script.add("soak", "soak CYCLES [METRES]",
                "CYCLES times: the next stage of Maps/tracks.ini, game mode 2, the editor's save, export-btb,\n"
                "export-tsv and import-btb (soak-notes.ini/.tsv), drive METRES (default 1500), replay, mode 0;\n"
-               "after each cycle prints its time, resident memory, host blocks and listener nodes, and fails\n"
-               "when blocks or nodes differ from after cycle 1 (loads the plug-in first when needed)",
+               "after each cycle prints its time (clock and processor), resident memory, host blocks and\n"
+               "listener nodes; fails when blocks or nodes differ from after cycle 1. Loads the plug-in\n"
+               "when none is loaded. It saves into the stages' track files: run it in a copy of the game folder",
                [&script](const Words& args, std::string& error) {
                    long cycles = 0;
                    float metres = 0;
