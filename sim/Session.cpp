@@ -121,7 +121,8 @@ void addGameCommands(Script& script) {
                    return true;
                });
     script.add("drive", "drive [METRES]",
-               "drive at 60 reports a second to METRES (default the end of the stage); writes the callouts",
+               "drive at 60 reports a second to METRES (default the end of the stage); writes the run's\n"
+               "callouts as callouts-<n>.wav/.tsv (n counts the session's runs) and callouts.wav/.tsv",
                [](const Words& args, std::string& error) {
                    if (!needStage(error)) return false;
                    auto& img = image();
@@ -156,7 +157,7 @@ void addGameCommands(Script& script) {
                    std::printf("reported %g m at %g m/s\n", at, speed);
                    return true;
                });
-    script.add("replay", "replay", "game mode 8 and play the recorded run from its start; writes the callouts",
+    script.add("replay", "replay", "game mode 8 and play the recorded run from its start; writes the callouts as drive does",
                [](const Words& args, std::string& error) {
                    if (!args.empty()) {
                        error = "usage: replay";
