@@ -108,7 +108,7 @@ bool soak(Script& script, long cycles, const std::string& metres, std::string& e
         std::fflush(stdout);
         if (cycle == 1) first = now;
         if (!(now == first)) {
-            error = "soak cycle " + std::to_string(cycle) + ": the host's state grew: " + now.text() +
+            error = "soak cycle " + std::to_string(cycle) + ": the host's state changed: " + now.text() +
                     "; after cycle 1: " + first.text();
             return false;
         }

@@ -81,7 +81,7 @@ TEST(Soak, GrowthOfTheHostsStateFailsTheSoak) {
         auto r = game.run("load\nslot 5 7\nslot 5 " + std::to_string(c.action) + "\nsoak 3 20\n");
         EXPECT_EQ(r.exitCode, 1) << c.action << "\n" << r.out;
         EXPECT_EQ(count(r.out, "\nsoak cycle "), 2u) << r.out;
-        const auto grew = r.err.find("soak cycle 2: the host's state grew: "), before = r.err.find("; after cycle 1: ");
+        const auto grew = r.err.find("soak cycle 2: the host's state changed: "), before = r.err.find("; after cycle 1: ");
         ASSERT_NE(grew, std::string::npos) << r.err;
         ASSERT_NE(before, std::string::npos) << r.err;
         EXPECT_NE(r.err.substr(grew, before - grew).find(c.afterCycle2), std::string::npos) << r.err;
