@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -14,6 +13,7 @@
 
 #include "core/LogLine.h"
 #include "pacenotes/PaceNoteList.h"
+#include "platform/FileReplace.h"
 #include "platform/Files.h"
 
 namespace rbr::dls {
@@ -98,17 +98,13 @@ class DlsFile::Source {
 public:
     Source(const uint8_t* image, size_t size) : image_(image), size_(int64_t(size)) {}
     explicit Source(const std::string& file) {
-        std::error_code error;
-        if (file.empty() || !std::filesystem::is_regular_file(file, error)) return;
-        const auto size = std::filesystem::file_size(file, error);
         // Every offset in the file is a signed 32-bit value: nothing beyond that is reachable.
-        if (error || size > uintmax_t(INT32_MAX)) return;
-        stream_.open(file, std::ios::binary);
-        if (stream_) size_ = int64_t(size);
+        if (!file.empty() && reader_.open(file.c_str()) && reader_.size() <= int64_t(INT32_MAX)) size_ = reader_.size();
     }
 
     bool good() const { return size_ >= 0; }
     int64_t size() const { return size_; }
+    const platform::FileReader& reader() const { return reader_; }
 
     // A pointer into the image for an offset inside it; never one into a file.
     const uint8_t* pointer(int64_t offset) const {
@@ -125,29 +121,27 @@ public:
         return pieces.back().get();
     }
 
-    bool read(int64_t offset, uint8_t* out, size_t length) {
+    bool read(int64_t offset, uint8_t* out, size_t length) const {
         if (offset < 0 || offset + int64_t(length) > size_) return false;
         if (image_) {
             std::memcpy(out, image_ + offset, length);
             return true;
         }
-        stream_.clear();
-        stream_.seekg(std::streamoff(offset));
-        stream_.read(reinterpret_cast<char*>(out), std::streamsize(length));
-        return stream_.good();
+        return reader_.readAt(offset, out, length);
     }
 
 private:
     const uint8_t* image_ = nullptr;
     int64_t size_ = -1;
-    std::ifstream stream_;
+    platform::FileReader reader_;
 };
 
-// Where the canonical image goes: a buffer in memory or the temporary file.
+// Where the canonical image goes: a buffer in memory or the new version of the track file, into
+// which unchanged segments are copied by the kernel.
 class DlsFile::Output {
 public:
     explicit Output(std::vector<uint8_t>& buffer) : buffer_(&buffer) {}
-    explicit Output(std::ostream& stream) : stream_(&stream) {}
+    explicit Output(platform::FileReplacement& file) : file_(&file) {}
 
     void reserve(size_t length) {
         if (buffer_) buffer_->reserve(length);
@@ -158,13 +152,20 @@ public:
             buffer_->insert(buffer_->end(), bytes, bytes + length);
             return true;
         }
-        stream_->write(reinterpret_cast<const char*>(bytes), std::streamsize(length));
-        return stream_->good();
+        return file_->write(bytes, length);
+    }
+
+    bool copy(const Source& source, int64_t offset, int64_t length) {
+        if (file_ && source.reader().isOpen()) return file_->copyFrom(source.reader(), offset, length);
+        if (!buffer_) return false;
+        const size_t at = buffer_->size();
+        buffer_->resize(at + size_t(length));
+        return source.read(offset, buffer_->data() + at, size_t(length));
     }
 
 private:
     std::vector<uint8_t>* buffer_ = nullptr;
-    std::ostream* stream_ = nullptr;
+    platform::FileReplacement* file_ = nullptr;
 };
 
 void DlsFile::clear() {
@@ -255,9 +256,9 @@ bool DlsFile::index(Source& source) {
                 }
                 continue;
             }
-            if (count < 0 || (count > 0 && (channel <= 0 || channel >= size)))
-                return fail("animation set " + std::to_string(i) + ": " + typeName(c) + " has count " +
-                            std::to_string(count) + " at offset " + std::to_string(channel));
+            // Only data that would be read must lie inside the file; other channels are carried as they are.
+            if (count > 0 && channel > 0 && channel >= size)
+                return fail("animation set " + std::to_string(i) + ": " + typeName(c) + " lies past the end of the file");
             add(key(AnimationSets, i, c), channel, 0, channel > 0 ? source.pointer(channel) : nullptr, count);
         }
     }
@@ -269,15 +270,25 @@ bool DlsFile::index(Source& source) {
     }
 
     deriveLengths();
-    if (!validate()) return false;
 
-    // From a file, only what the plug-in reads comes into memory: the set names and the pace notes.
+    // From a file, only what the plug-in reads comes into memory: the set names and the stage's notes.
     if (fromFile_) {
-        for (auto& [k, s] : segments_) {
-            const bool wanted = k.type == Names || (k.type == AnimationSets && k.channel == PaceNotes);
-            if (!wanted || s->count <= 0 || s->length <= 0) continue;
-            s->data = source.fetch(s->offset, s->length, pieces_);
-            if (!s->data) return fail(typeName(k.channel ? k.channel : k.type) + " cannot be read");
+        auto names = segments_.at(key(Names));
+        if (names->count > 0 && names->length > 0) {
+            names->data = source.fetch(names->offset, names->length, pieces_);
+            if (!names->data) return fail("the names cannot be read");
+        }
+    }
+    // Only the "Driveline" set's pace notes are records: all of them must lie inside the file.
+    const int32_t stage = findSet("Driveline");
+    if (stage >= 0) {
+        auto notes = segments_.at(key(AnimationSets, stage, PaceNotes));
+        if (notes->count > 0 && notes->offset > 0) {
+            const int64_t bytes = std::max<int64_t>(int64_t(notes->count) * kRecordSize, notes->length);
+            if (notes->offset + bytes > size)
+                return fail("the " + std::to_string(notes->count) + " pace notes of the Driveline set run past the end of the file");
+            if (fromFile_) notes->data = source.fetch(notes->offset, bytes, pieces_);
+            if (!notes->data) return fail("the pace notes cannot be read");
         }
     }
     dump();
@@ -294,37 +305,6 @@ void DlsFile::deriveLengths() {
         auto next = starts.upper_bound(s->offset);
         if (next != starts.end()) s->length = int32_t(*next - s->offset);
     }
-}
-
-bool DlsFile::validate() const {
-    // Every segment lies inside the image and no two share a byte.
-    struct Range {
-        int64_t start, end;
-        DlsSegmentKey key;
-        bool operator<(const Range& o) const { return start < o.start || (start == o.start && end < o.end); }
-    };
-    std::vector<Range> ranges;
-    for (const auto& [k, s] : segments_) {
-        if (s->length < 0) return fail(describe(k) + " has a negative length");
-        if (s->offset < 0 || s->length == 0) continue;
-        const int64_t end = int64_t(s->offset) + s->length;
-        if (end > int64_t(imageSize_)) return fail(describe(k) + " runs past the end of the file");
-        ranges.push_back({s->offset, end, k});
-        if (k.type == AnimationSets && k.channel == PaceNotes && int64_t(s->count) * kRecordSize > s->length)
-            return fail(describe(k) + ": " + std::to_string(s->count) + " records do not fit its " +
-                        std::to_string(s->length) + " bytes");
-    }
-    std::sort(ranges.begin(), ranges.end());
-    for (size_t i = 1; i < ranges.size(); ++i)
-        if (ranges[i].start < ranges[i - 1].end)
-            return fail(describe(ranges[i].key) + " overlaps " + describe(ranges[i - 1].key));
-    return true;
-}
-
-std::string DlsFile::describe(const DlsSegmentKey& k) const {
-    if (k.type == AnimationSets) return "animation set " + std::to_string(k.set) + " " + typeName(k.channel);
-    if (k.type == AnimSetDataHeader) return "the header of animation set " + std::to_string(k.set);
-    return typeName(k.type);
 }
 
 bool DlsFile::fail(std::string reason) const {
@@ -417,7 +397,9 @@ bool DlsFile::write(Output& out) const {
             const auto s = segment(key(AnimationSets, j, c));
             if (!s) return false;
             writeInt(h + channelCountField(c), s->count);
-            writeInt(h + channelOffsetField(c), place(*s));
+            const int32_t start = place(*s);
+            // A count without data stays without: a position would give it the next channel's bytes.
+            writeInt(h + channelOffsetField(c), s->count > 0 && s->length <= 0 ? 0 : start);
         }
     }
     for (int32_t t = kFirstTopLevel; t <= kLastTopLevel; ++t) {
@@ -425,7 +407,7 @@ bool DlsFile::write(Output& out) const {
         if (!s) return false;
         int32_t start = place(*s);
         // An absent segment stays absent: a position would make it cover the next segment's bytes.
-        if (s->count <= 0) start = t == RegistrationZone ? -1 : s->offset;
+        if (s->count <= 0) start = t == RegistrationZone ? -1 : 0;
         writeInt(p + headerField(t), start);
     }
     if (position != total) return false;
@@ -433,7 +415,6 @@ bool DlsFile::write(Output& out) const {
     out.reserve(size_t(total));
     if (!out.put(fixed.data(), fixed.size())) return fail("the new file cannot be written");
     std::unique_ptr<Source> file;
-    std::vector<uint8_t> buffer;
     for (const DlsSegment* s : order) {
         if (s->data) {
             if (!out.put(s->data, size_t(s->length))) return fail("the new file cannot be written");
@@ -444,14 +425,8 @@ bool DlsFile::write(Output& out) const {
             file = std::make_unique<Source>(platform::nativePath(path_.c_str()));
             if (!file->good() || file->size() != int64_t(imageSize_))
                 return fail("the track file changed since it was loaded");
-            buffer.resize(1024 * 1024);
         }
-        for (int64_t done = 0; done < s->length;) {
-            const size_t chunk = size_t(std::min<int64_t>(s->length - done, int64_t(buffer.size())));
-            if (!file->read(s->offset + done, buffer.data(), chunk)) return fail("the track file cannot be read");
-            if (!out.put(buffer.data(), chunk)) return fail("the new file cannot be written");
-            done += int64_t(chunk);
-        }
+        if (!out.copy(*file, s->offset, s->length)) return fail("the track file cannot be copied into the new one");
     }
     return true;
 }
@@ -464,32 +439,16 @@ bool DlsFile::buildImage(std::vector<uint8_t>& image) const {
     return false;
 }
 
-std::string DlsFile::temporaryPath() const { return platform::nativePath(path_.c_str()) + ".tmp"; }
-
 bool DlsFile::save() {
     error_.clear();
     if (segments_.empty()) return fail("nothing loaded");
-    // Written beside the track file and renamed over it, so that a failed write leaves the old file whole.
     const std::string target = platform::nativePath(path_.c_str());
     if (target.empty()) return fail("no path");
-    const std::string temporary = target + ".tmp";
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (!stream) return fail("cannot create " + temporary);
-        Output out(stream);
-        bool written = write(out);
-        stream.flush();
-        written = written && stream.good();
-        stream.close();
-        if (!written || stream.fail()) {
-            std::remove(temporary.c_str());
-            return fail(error_.empty() ? "cannot write " + temporary : error_);
-        }
-    }
-    if (!platform::replaceFile(temporary.c_str(), target.c_str())) {
-        std::remove(temporary.c_str());
-        return fail("cannot replace the track file with " + temporary);
-    }
+    platform::FileReplacement file;
+    if (!file.open(target.c_str())) return fail(file.error());
+    Output out(file);
+    if (!write(out)) return false;  // the replacement removes its temporary file
+    if (!file.commit()) return fail(file.error());
     return true;
 }
 

@@ -388,7 +388,7 @@ TEST_F(ManagerTest, TrackFilePathAndAFailedSave) {
     }
     host.setNotes(kStage);
     EXPECT_FALSE(manager->saveToTrackFile());
-    EXPECT_EQ(messages.shown, Strings{"SaveDlsFile: ReadDlsFailed"});
+    EXPECT_EQ(messages.shown, Strings{"SaveDlsFile: ReadDlsFailed: not a readable file"});
 }
 
 }  // namespace

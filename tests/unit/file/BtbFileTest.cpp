@@ -77,14 +77,14 @@ TEST_F(BtbFileTest, WritesTheStagesListAndRefusesAnEmptyOneBeforeTouchingTheFile
     }
 }
 
-TEST_F(BtbFileTest, AFailedWriteRaisesWithTheOperationAsOrigin) {
+TEST_F(BtbFileTest, AFailedWriteRaisesWithTheWriteAsOrigin) {
     const std::string unwritable = game.file("no/such/folder/notes.ini");
     try {
         BtbFile(unwritable).write(std::vector<PaceNoteRecord>{note(3, 1.0f)});
         FAIL() << "no exception";
     } catch (const rbr::Exception& e) {
         EXPECT_EQ(e.message(), "Cannot write the ini file");
-        EXPECT_EQ(e.origin(), "rbr::pacenotes::file::BtbFile::writeHeader()");
+        EXPECT_EQ(e.origin(), "rbr::pacenotes::file::BtbFile::write()");
     }
 }
 
