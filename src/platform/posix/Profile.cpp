@@ -17,30 +17,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/IniText.h"
 #include "platform/posix/PathCase.h"
 #include "platform/posix/ProfileWriter.h"
 
 namespace rbr::platform {
 namespace {
 
-using posix::lowerAscii;
 
 constexpr size_t npos = std::string::npos;
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = lowerAscii(c);
-    return out;
-}
+using initext::kUtf8Bom;
+using initext::lowered;
+using initext::trim;
 
 struct KeyLine {
     std::string name;

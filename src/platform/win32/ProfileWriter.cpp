@@ -12,25 +12,14 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/IniText.h"
 #include "platform/Profile.h"
 
 namespace rbr::platform {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
+using initext::lowered;
+using initext::trim;
 
 struct Key {
     std::string name;

@@ -85,6 +85,15 @@ std::vector<std::string> leftovers(const fs::path& dir) {
     return found;
 }
 
+// Where the sample track's tables and the fields of its two set headers are.
+struct Layout {
+    explicit Layout(const std::vector<uint8_t>& image)
+        : table(size_t(intAt(image, 16))), set0(size_t(intAt(image, table + 4))), set1(size_t(intAt(image, table + 12))) {}
+    static size_t channelCount(size_t set, int32_t c) { return set + 4 + 4 * size_t(c - SigTriggerData); }
+    static size_t channelOffset(size_t set, int32_t c) { return set + 36 + 4 * size_t(c - SigTriggerData); }
+    size_t table, set0, set1;
+};
+
 DlsSegmentKey channelKey(int32_t set, int32_t channel) { return {AnimationSets, set, channel, 0}; }
 DlsSegmentKey topKey(int32_t type) { return {type, 0, 0, 0}; }
 
@@ -279,11 +288,10 @@ TEST_F(DlsFileTest, AbsentTopLevelSegmentsStayAbsent) {
 // Every corruption: a failed load, no segments, and a save that writes nothing.
 TEST_F(DlsFileTest, DamagedFilesFailToLoadAndAreNeverWritten) {
     const std::vector<uint8_t> good = buildDlsImage(sampleTrack());
-    const size_t table = size_t(intAt(good, 16));
-    const size_t set0 = size_t(intAt(good, table + 4));
-    const size_t set1 = size_t(intAt(good, table + 12));
-    auto channelCount = [&](size_t set, int32_t c) { return set + 4 + 4 * size_t(c - SigTriggerData); };
-    auto channelOffset = [&](size_t set, int32_t c) { return set + 36 + 4 * size_t(c - SigTriggerData); };
+    const Layout layout(good);
+    const size_t table = layout.table, set0 = layout.set0, set1 = layout.set1;
+    const auto channelCount = Layout::channelCount;
+    const auto channelOffset = Layout::channelOffset;
 
     struct Case {
         const char* what;
@@ -328,11 +336,10 @@ TEST_F(DlsFileTest, DamagedFilesFailToLoadAndAreNeverWritten) {
 // through a save, and the saved file is canonical (a second save changes nothing).
 TEST_F(DlsFileTest, OddButValidFilesLoadAndKeepEverySegment) {
     const std::vector<uint8_t> good = buildDlsImage(sampleTrack());
-    const size_t table = size_t(intAt(good, 16));
-    const size_t set0 = size_t(intAt(good, table + 4));
-    const size_t set1 = size_t(intAt(good, table + 12));
-    auto channelCount = [&](size_t set, int32_t c) { return set + 4 + 4 * size_t(c - SigTriggerData); };
-    auto channelOffset = [&](size_t set, int32_t c) { return set + 36 + 4 * size_t(c - SigTriggerData); };
+    const Layout layout(good);
+    const size_t table = layout.table, set0 = layout.set0, set1 = layout.set1;
+    const auto channelCount = Layout::channelCount;
+    const auto channelOffset = Layout::channelOffset;
 
     struct Case {
         const char* what;
