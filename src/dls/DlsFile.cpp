@@ -208,6 +208,10 @@ bool DlsFile::loadImage(const uint8_t* bytes, size_t size) {
     return true;
 }
 
+void DlsFile::add(const DlsSegmentKey& k, int32_t offset, int32_t length, const uint8_t* data, int32_t count) {
+    segments_[k] = std::make_shared<DlsSegment>(DlsSegment{offset, length, data, count});
+}
+
 bool DlsFile::index(Source& source) {
     segments_.clear();
     const int64_t size = source.size();
@@ -217,11 +221,6 @@ bool DlsFile::index(Source& source) {
     if (std::memcmp(header, kMagic, sizeof(kMagic)) != 0) return fail("not a track data file (no MINAATAD at the start)");
     if (readInt(header + 8) != kVersion)
         return fail("version " + std::to_string(readInt(header + 8)) + ", only version 18 is known");
-
-    auto add = [this](const DlsSegmentKey& k, int32_t offset, int32_t length, const uint8_t* data, int32_t count) {
-        segments_[k] = std::make_shared<DlsSegment>(DlsSegment{offset, length, data, count});
-    };
-
     add(key(DlsHeader), 0, kHeaderSize, header, 1);
 
     const int32_t tableOffset = readInt(header + 16);
@@ -234,43 +233,49 @@ bool DlsFile::index(Source& source) {
     const uint8_t* table = source.fetch(tableOffset, 4 + 8 * int64_t(sets), pieces_);
     if (!table) return fail("the animation-set table cannot be read");
     add(key(AnimSetHeaders), tableOffset, 4 + 8 * sets, table, 1);
-
-    for (int32_t i = 0; i < sets; ++i) {
-        const int32_t offset = readInt(table + 4 + 8 * i);
-        // A set without a header has no name offset to carry over on save.
-        if (offset <= 0 || int64_t(offset) + kSetHeaderSize > size)
-            return fail("animation set " + std::to_string(i) + " has no header inside the file");
-        const uint8_t* h = source.fetch(offset, kSetHeaderSize, pieces_);
-        if (!h) return fail("animation set " + std::to_string(i) + ": the header cannot be read");
-        add(key(AnimSetDataHeader, i), offset, kSetHeaderSize, h, 1);
-        for (int32_t c = kFirstChannel; c <= kLastChannel; ++c) {
-            const int32_t count = readInt(h + channelCountField(c));
-            const int32_t channel = readInt(h + channelOffsetField(c));
-            if (c == RallySchoolData) {
-                if (channel <= 0 || count < kRallySchoolMinimum) {
-                    add(key(AnimationSets, i, c), -1, kRallySchoolMinimum, zeroBlock_, kRallySchoolMinimum);
-                } else {
-                    if (int64_t(channel) + count > size)
-                        return fail("animation set " + std::to_string(i) + ": RallySchoolData runs past the end");
-                    add(key(AnimationSets, i, c), channel, count, source.pointer(channel), count);
-                }
-                continue;
-            }
-            // Only data that would be read must lie inside the file; other channels are carried as they are.
-            if (count > 0 && channel > 0 && channel >= size)
-                return fail("animation set " + std::to_string(i) + ": " + typeName(c) + " lies past the end of the file");
-            add(key(AnimationSets, i, c), channel, 0, channel > 0 ? source.pointer(channel) : nullptr, count);
-        }
-    }
+    for (int32_t i = 0; i < sets; ++i)
+        if (!indexSet(source, i, readInt(table + 4 + 8 * i))) return false;
 
     for (int32_t t = kFirstTopLevel; t <= kLastTopLevel; ++t) {
         const int32_t offset = readInt(header + headerField(t));
         if (offset > 0 && offset >= size) return fail(typeName(t) + " lies past the end of the file");
         add(key(t), offset, 0, source.pointer(offset), offset > 0 ? 1 : 0);
     }
-
     deriveLengths();
+    if (!readContents(source)) return false;
+    dump();
+    return true;
+}
 
+bool DlsFile::indexSet(Source& source, int32_t set, int32_t offset) {
+    const int64_t size = source.size();
+    const std::string name = "animation set " + std::to_string(set);
+    // A set without a header has no name offset to carry over on save.
+    if (offset <= 0 || int64_t(offset) + kSetHeaderSize > size) return fail(name + " has no header inside the file");
+    const uint8_t* h = source.fetch(offset, kSetHeaderSize, pieces_);
+    if (!h) return fail(name + ": the header cannot be read");
+    add(key(AnimSetDataHeader, set), offset, kSetHeaderSize, h, 1);
+    for (int32_t c = kFirstChannel; c <= kLastChannel; ++c) {
+        const int32_t count = readInt(h + channelCountField(c));
+        const int32_t channel = readInt(h + channelOffsetField(c));
+        if (c == RallySchoolData) {
+            if (channel <= 0 || count < kRallySchoolMinimum) {
+                add(key(AnimationSets, set, c), -1, kRallySchoolMinimum, zeroBlock_, kRallySchoolMinimum);
+                continue;
+            }
+            if (int64_t(channel) + count > size) return fail(name + ": RallySchoolData runs past the end");
+            add(key(AnimationSets, set, c), channel, count, source.pointer(channel), count);
+            continue;
+        }
+        // Only data that would be read must lie inside the file; other channels are carried as they are.
+        if (count > 0 && channel > 0 && channel >= size)
+            return fail(name + ": " + typeName(c) + " lies past the end of the file");
+        add(key(AnimationSets, set, c), channel, 0, channel > 0 ? source.pointer(channel) : nullptr, count);
+    }
+    return true;
+}
+
+bool DlsFile::readContents(Source& source) {
     // From a file, only what the plug-in reads comes into memory: the set names and the stage's notes.
     if (fromFile_) {
         auto names = segments_.at(key(Names));
@@ -281,18 +286,14 @@ bool DlsFile::index(Source& source) {
     }
     // Only the "Driveline" set's pace notes are records: all of them must lie inside the file.
     const int32_t stage = findSet("Driveline");
-    if (stage >= 0) {
-        auto notes = segments_.at(key(AnimationSets, stage, PaceNotes));
-        if (notes->count > 0 && notes->offset > 0) {
-            const int64_t bytes = std::max<int64_t>(int64_t(notes->count) * kRecordSize, notes->length);
-            if (notes->offset + bytes > size)
-                return fail("the " + std::to_string(notes->count) + " pace notes of the Driveline set run past the end of the file");
-            if (fromFile_) notes->data = source.fetch(notes->offset, bytes, pieces_);
-            if (!notes->data) return fail("the pace notes cannot be read");
-        }
-    }
-    dump();
-    return true;
+    if (stage < 0) return true;
+    auto notes = segments_.at(key(AnimationSets, stage, PaceNotes));
+    if (notes->count <= 0 || notes->offset <= 0) return true;
+    const int64_t bytes = std::max<int64_t>(int64_t(notes->count) * kRecordSize, notes->length);
+    if (notes->offset + bytes > source.size())
+        return fail("the " + std::to_string(notes->count) + " pace notes of the Driveline set run past the end of the file");
+    if (fromFile_) notes->data = source.fetch(notes->offset, bytes, pieces_);
+    return notes->data || fail("the pace notes cannot be read");
 }
 
 void DlsFile::deriveLengths() {

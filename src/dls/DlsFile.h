@@ -126,6 +126,9 @@ private:
     class Source;
 
     bool index(Source& source);
+    bool indexSet(Source& source, int32_t set, int32_t offset);
+    bool readContents(Source& source);
+    void add(const DlsSegmentKey& key, int32_t offset, int32_t length, const uint8_t* data, int32_t count);
     void deriveLengths();
     void clear();
     bool fail(std::string reason) const;

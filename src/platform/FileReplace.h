@@ -67,6 +67,7 @@ private:
     std::string error_;
     bool inPlace_ = false;
     bool targetExists_ = false;
+    uint32_t attributes_ = 0;  // Windows: the target's file attributes
 };
 
 }  // namespace rbr::platform

@@ -68,9 +68,11 @@ TEST(FileReplace, SaveKeepsWhatTheFileIs) {
          }},
         {"hard link",
          [](TempDir& d, const std::string& t) { fs::create_hard_link(t, d.path("other-name.dls")); }, true,
-         [](TempDir& d, const std::string& t) {
+         [](TempDir& d, [[maybe_unused]] const std::string& t) {
              EXPECT_EQ(TempDir::read(d.path("other-name.dls")), "new content");
+#ifndef _WIN32  // the Windows runtime's stat counts one link always
              EXPECT_EQ(fs::hard_link_count(t), 2u);
+#endif
          }},
         {"crash before the replace",
          [](TempDir&, const std::string& t) {
@@ -110,7 +112,9 @@ TEST(FileReplace, SaveKeepsWhatTheFileIs) {
         {"mode and owner kept",
          [](TempDir&, const std::string& t) {
              chmod(t.c_str(), 0600);
-             if (geteuid() == 0) EXPECT_EQ(chown(t.c_str(), 1234, 5678), 0);
+             if (geteuid() == 0) {
+                 EXPECT_EQ(chown(t.c_str(), 1234, 5678), 0);
+             }
          },
          true,
          [](TempDir&, const std::string& t) {

@@ -92,6 +92,7 @@ bool FileReplacement::open(const char* target) {
     target_ = nativePath(target);
     const DWORD attributes = GetFileAttributesA(target_.c_str());
     targetExists_ = attributes != INVALID_FILE_ATTRIBUTES;
+    attributes_ = targetExists_ ? attributes : FILE_ATTRIBUTE_NORMAL;
     if (targetExists_) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) return fail("not a regular file");
         if (attributes & FILE_ATTRIBUTE_READONLY) return fail("the file is read-only");
@@ -168,6 +169,8 @@ bool FileReplacement::commit() {
                               : MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
     if (!replaced) return fail(lastError());
     temporary_.clear();
+    // ReplaceFile keeps them on Windows; not every implementation of it does, so they are set again.
+    if (targetExists_) SetFileAttributesA(target_.c_str(), attributes_);
     return true;
 }
 
