@@ -468,6 +468,22 @@ TEST_F(DlsFileTest, FailedWriteLeavesTheOldFileByteIdentical) {
     EXPECT_TRUE(file.save());
 }
 
+// The save goes through the platform's file replacement (its cases are the platform tests'): a
+// read-only track file is reported and left as it is.
+TEST_F(DlsFileTest, AReadOnlyTrackFileIsNotSaved) {
+    writeFile(track, buildDlsImage(sampleTrack()));
+    const std::vector<uint8_t> original = readFile(track);
+    fs::permissions(track, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    DlsFile file(track);
+    ASSERT_TRUE(file.load());
+    file.setPaceNotes(notes({1.0f, 2.0f}));
+    EXPECT_FALSE(file.save());
+    EXPECT_EQ(file.error(), "the file is read-only");
+    EXPECT_EQ(readFile(track), original);
+    EXPECT_TRUE(leftovers(dir).empty());
+    fs::permissions(track, fs::perms::owner_all);
+}
+
 TEST_F(DlsFileTest, DumpListsEverySegmentAndTheTotal) {
     writeFile(track, buildDlsImage(sampleTrack()));
     DlsFile file(track);
