@@ -293,7 +293,10 @@ bool DlsFile::readContents(Source& source) {
     if (notes->offset + bytes > source.size())
         return fail("the " + std::to_string(notes->count) + " pace notes of the Driveline set run past the end of the file");
     if (fromFile_) notes->data = source.fetch(notes->offset, bytes, pieces_);
-    return notes->data || fail("the pace notes cannot be read");
+    if (!notes->data) return fail("the pace notes cannot be read");
+    // Records that run into the next segment are saved whole, so that the saved file loads again.
+    notes->length = int32_t(bytes);
+    return true;
 }
 
 void DlsFile::deriveLengths() {

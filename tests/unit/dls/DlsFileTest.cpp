@@ -388,6 +388,28 @@ TEST_F(DlsFileTest, OddButValidFilesLoadAndKeepEverySegment) {
     }
 }
 
+// The stage's records may run on over the segments behind them up to the end of the file; the saved
+// file keeps all of them, although the canonical layout moves what followed them.
+TEST_F(DlsFileTest, StageNotesRunningToTheEndOfTheFileAreSavedWhole) {
+    DlsTrackData data = sampleTrack();
+    std::swap(data.sets[0].name, data.sets[1].name);  // the stage's set first, another set's header behind it
+    std::vector<uint8_t> bytes = buildDlsImage(data);
+    const Layout layout(bytes);
+    const int32_t offset = intAt(bytes, Layout::channelOffset(layout.set0, PaceNotes));
+    putInt(bytes, Layout::channelCount(layout.set0, PaceNotes), int32_t((bytes.size() - size_t(offset)) / 12));
+    writeFile(track, bytes);
+
+    DlsFile file(track);
+    ASSERT_TRUE(file.load()) << file.error();
+    const auto notes = file.paceNotes();
+    ASSERT_TRUE(file.save()) << file.error();
+    DlsFile saved(track);
+    ASSERT_TRUE(saved.load()) << saved.error();
+    const auto again = saved.paceNotes();
+    ASSERT_EQ(again.size(), notes.size());
+    EXPECT_EQ(std::memcmp(again.data(), notes.data(), notes.size() * sizeof(PaceNoteRecord)), 0);
+}
+
 TEST_F(DlsFileTest, MissingFilesAndFoldersFailToLoad) {
     for (const std::string& path : {(dir / "missing.dls").string(), dir.string()}) {
         SCOPED_TRACE(path);
