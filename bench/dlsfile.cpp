@@ -1,6 +1,8 @@
 // Track files and BTB files, measured side by side in one run:
 // - importing notes into a 64 MB track file (load, replace the notes, save) against the real `cp` of
-//   the same file, also the first import with its one-time backup; goal: import <= 1.5 x cp;
+//   the same file, also the first import with its one-time backup; goal: import <= 1.5 x cp. The save
+//   flushes its file to disk before it takes the track file's place and cp does not, so the import is
+//   also set against cp followed by `sync` of the copy;
 // - exporting a stage's notes as a BTB file: 2,000 notes <= 50 ms, 100,000 notes <= 2 s.
 #include <spawn.h>
 #include <sys/wait.h>
@@ -117,12 +119,12 @@ int main() {
     fs::copy_file(original, work);
     const std::vector<PaceNoteRecord> notes = stageNotes(450);
 
-    // Side by side: each round copies with cp, imports, and imports first time with the backup.
+    // Side by side: each round copies with cp, imports, and imports first time with the backup. Like
+    // the import, which replaces the track file, cp replaces a copy that is there.
+    fs::copy_file(original, copied);
     std::vector<double> cpTimes, cpSyncTimes, importTimes, firstTimes;
     for (int round = 0; round < kRounds; ++round) {
-        fs::remove(copied);
         cpTimes.push_back(seconds([&] { run({"cp", original.string(), copied.string()}); }));
-        fs::remove(copied);
         // The save flushes its new file to disk; cp does not, unless asked to.
         cpSyncTimes.push_back(seconds([&] {
             run({"cp", original.string(), copied.string()});
@@ -141,8 +143,8 @@ int main() {
     std::printf("%-44s %9.3f ms\n", "first import (with the backup copy)", firstTime * 1e3);
     verdict("import / cp", importTime / cpTime, 1.5, "x");
     verdict("import / (cp, then sync of the copy)", importTime / cpSyncTime, 1.5, "x");
-    // The first import writes the file twice (backup and new version): against two copies.
-    verdict("first import / (2 x cp)", firstTime / (2 * cpTime), 1.5, "x");
+    // The first import writes the file twice: the backup (a plain copy) and the new version (flushed).
+    verdict("first import / (cp + cp with sync)", firstTime / (cpTime + cpSyncTime), 1.5, "x");
 
     for (const auto& [count, goal] : {std::pair<size_t, double>{2000, 50}, {100000, 2000}}) {
         const std::vector<PaceNoteRecord> stage = stageNotes(count);
