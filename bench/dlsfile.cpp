@@ -19,7 +19,7 @@
 
 #include "dls/DlsBuilder.h"
 #include "dls/DlsFile.h"
-#include "pacenotes/file/BtbFile.h"
+#include "editor/file/BtbFile.h"
 
 extern char** environ;
 
