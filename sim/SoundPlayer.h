@@ -26,6 +26,13 @@ SoundStats soundStats();
 // The name of the i-th sample handed over (as in callouts.tsv); empty past the end.
 std::string timelineSample(size_t index);
 
+struct SampleTiming {
+    double queued;   // run time it was handed over
+    double start;    // run time it starts speaking; negative when it never sounds
+    double seconds;
+};
+SampleTiming timelineTiming(size_t index);
+
 // callouts.wav (the mix) and callouts.tsv (the timeline) in `folder`.
 bool writeCallouts(const std::string& folder, std::string& error);
 
