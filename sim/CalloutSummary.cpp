@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "CalloutMargins.h"
 #include "SoundPlayer.h"
 
 namespace sim {
@@ -12,7 +13,6 @@ namespace {
 
 struct Counts {
     size_t calls = 0, mutes = 0;
-    size_t samplesCounted = 0;  // timeline entries already looked at
 };
 
 Counts& counts() {
@@ -50,7 +50,28 @@ void countReport(const rbr::pacenotes::PaceNoteRecord* before, const std::vector
     size_t due = 0;
     for (int i = 0; i < count; ++i)
         if (!playedBefore[i] && (now[i].flags & kPlayed) && !isSilentKind(idOf(now[i]))) ++due;
+    // Samples without a newly marked note: a note was cleared and called again within the report. Each
+    // call sample among them is a call all the same.
+    if (due == 0 && samplesQueued) {
+        const size_t total = soundStats().samples;
+        for (size_t i = total - std::min(total, samplesQueued); i < total; ++i) due += sampleKind(timelineSample(i)) == 'c';
+    }
     (samplesQueued ? counts().calls : counts().mutes) += due;
+}
+
+std::vector<rbr::pacenotes::PaceNoteRecord> calledNotes(const rbr::pacenotes::PaceNoteRecord* before,
+                                                        const std::vector<bool>& playedBefore,
+                                                        const rbr::pacenotes::PaceNoteRecord* now, int count) {
+    std::vector<rbr::pacenotes::PaceNoteRecord> called;
+    if (!now || now != before || count != static_cast<int>(playedBefore.size())) return called;
+    constexpr uint32_t kFinish = 22;
+    // The finish behind the car is called before the pass over the notes ahead.
+    for (bool finish : {true, false})
+        for (int i = 0; i < count; ++i)
+            if (!playedBefore[i] && (now[i].flags & kPlayed) && !isSilentKind(idOf(now[i])) &&
+                (idOf(now[i]) == kFinish) == finish)
+                called.push_back(now[i]);
+    return called;
 }
 
 char sampleKind(const std::string& sampleName) {
@@ -72,17 +93,17 @@ std::string takeSummary() {
     Counts& c = counts();
     size_t links = 0, distances = 0;
     const size_t total = soundStats().samples;
-    for (size_t i = c.samplesCounted; i < total; ++i) {
+    for (size_t i = 0; i < total; ++i) {  // the sound player's timeline holds this run alone
         const char kind = sampleKind(timelineSample(i));
         links += kind == 'l';
         distances += kind == 'd';
     }
     char line[160];
-    std::snprintf(line, sizeof line, "summary: calls %zu, links %zu, distance calls %zu, mutes %zu", c.calls, links,
+    std::snprintf(line, sizeof line, "summary: calls %zu, links %zu, distance calls %zu, mutes %zu; ", c.calls, links,
                   distances, c.mutes);
+    const std::string margins = formatMargins(marginFigures(0, total));
     c = Counts{};
-    c.samplesCounted = total;
-    return line;
+    return line + margins;
 }
 
 }  // namespace sim

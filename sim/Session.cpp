@@ -6,6 +6,8 @@
 #include <iostream>
 #include <vector>
 
+#include "CalloutMargins.h"
+#include "CalloutRuns.h"
 #include "CalloutSummary.h"
 #include "Car.h"
 #include "CoDriverBank.h"
@@ -63,25 +65,35 @@ struct PlayedSnapshot {
 void reportFrame() {
     auto& img = image();
     setSoundClock(g_runTime, img.stageClock, carLocation());
+    noteCarAt(g_runTime, carLocation());
     static PlayedSnapshot snapshot;  // reused every frame
     snapshot.take();
     float raw = img.car ? img.car->rawPosition : rawFromMetres(carLocation());
     const size_t queuedBefore = soundStats().samples;
     notify(img.lists.position, &raw);
-    attributeQueued(snapshot.newlyPlayed());
+    const std::string called = snapshot.newlyPlayed();
+    // A note cleared and called again in the same report shows no new mark, but its samples are named.
+    attributeQueued(called.empty() && soundStats().samples > queuedBefore ? "a note called again" : called);
     int count = 0;
     const PaceNoteRecord* now = stageNotes(count);
-    countReport(snapshot.table, snapshot.played, now, count, soundStats().samples - queuedBefore);
+    const size_t queuedAfter = soundStats().samples;
+    countReport(snapshot.table, snapshot.played, now, count, queuedAfter - queuedBefore);
+    if (queuedAfter > queuedBefore)
+        noteCalls(calledNotes(snapshot.table, snapshot.played, now, count), queuedBefore, queuedAfter);
     if (code().frameDrawCall) code().frameDrawCall();
     g_runTime += kFrameSeconds;
 }
 
+// The end of a drive or replay: its callouts are written and the next run starts afresh.
 bool writeOutputs(std::string& error) {
-    if (!writeCallouts("", error)) return false;
+    if (!finishRun(error)) return false;
     auto s = soundStats();
-    std::printf("callouts %zu samples (%zu without audio), %.1f s -> callouts.wav, callouts.tsv\n", s.samples,
-                s.undecodable, s.seconds);
+    const std::string run = runFile(runsWritten(), "");
+    std::printf("callouts %zu samples (%zu without audio), %.1f s -> %s.wav, %s.tsv (callouts.wav, callouts.tsv)\n",
+                s.samples, s.undecodable, s.seconds, run.c_str(), run.c_str());
     std::printf("%s\n", takeSummary().c_str());
+    startNextRun();
+    forgetMargins();
     return true;
 }
 
@@ -117,7 +129,8 @@ void addGameCommands(Script& script) {
                    return true;
                });
     script.add("drive", "drive [METRES]",
-               "drive at 60 reports a second to METRES (default the end of the stage); writes the callouts",
+               "drive at 60 reports a second to METRES (default the end of the stage); writes the run's\n"
+               "callouts as callouts-<n>.wav/.tsv (n counts the session's runs) and callouts.wav/.tsv",
                [](const Words& args, std::string& error) {
                    if (!needStage(error)) return false;
                    auto& img = image();
@@ -152,7 +165,7 @@ void addGameCommands(Script& script) {
                    std::printf("reported %g m at %g m/s\n", at, speed);
                    return true;
                });
-    script.add("replay", "replay", "game mode 8 and play the recorded run from its start; writes the callouts",
+    script.add("replay", "replay", "game mode 8 and play the recorded run from its start; writes the callouts as drive does",
                [](const Words& args, std::string& error) {
                    if (!args.empty()) {
                        error = "usage: replay";
@@ -180,6 +193,46 @@ void addGameCommands(Script& script) {
                    }
                    std::printf("replayed to %.1f m (%d reports)\n", carLocation(), reports);
                    return writeOutputs(error);
+               });
+    script.add("driver", "driver demo|fast",
+               "the driver of the next drives: demo brakes for the calls ahead (up to 50 m/s); fast drives flat "
+               "out at up to 45 m/s",
+               [](const Words& args, std::string& error) {
+                   if (args.size() != 1 || (args[0] != "demo" && args[0] != "fast")) {
+                       error = "usage: driver demo|fast";
+                       return false;
+                   }
+                   setDriverProfile(args[0] == "fast" ? DriverProfile::Fast : DriverProfile::Demo);
+                   std::printf("driver %s\n", args[0].c_str());
+                   return true;
+               });
+    script.add("speeds", "speeds FILE",
+               "write the recorded run's speed along the stage as a TSV speed profile (location, speed) for "
+               "korvane-notes check and report",
+               [](const Words& args, std::string& error) {
+                   if (args.size() != 1) {
+                       error = "usage: speeds FILE";
+                       return false;
+                   }
+                   if (frames().empty()) {
+                       error = "nothing recorded (use 'drive' first)";
+                       return false;
+                   }
+                   std::FILE* out = std::fopen(args[0].c_str(), "w");
+                   if (!out) {
+                       error = "cannot write " + args[0];
+                       return false;
+                   }
+                   std::fprintf(out, "location\tspeed\n");
+                   float last = -1e9f;
+                   for (const auto& f : frames()) {
+                       if (f.location < last + 1.0f) continue;  // a metre apart is fine enough
+                       last = f.location;
+                       std::fprintf(out, "%.1f\t%.2f\n", f.location, f.rest[0]);
+                   }
+                   const bool ok = std::fclose(out) == 0;
+                   if (!ok) error = "cannot write " + args[0];
+                   return ok;
                });
     script.add("notes", "notes", "print the host's pace-note table of the stage (location, call, flags)",
                [](const Words& args, std::string& error) {

@@ -28,6 +28,11 @@ bool placeHostRegions(rbr::abi::HostImage*& image, rbr::abi::HostCode*& code);
 bool setPageWritable(const void* address, bool writable);
 bool pageWritable(const void* address);
 
+// Processor time of this process so far (barely moved by other programs on a busy machine), and its
+// resident memory.
+double processorSeconds();
+double residentMegabytes();
+
 // Ends the process at once, without running exit handlers.
 [[noreturn]] void exitNow(int code);
 

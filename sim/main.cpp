@@ -18,6 +18,7 @@
 #include "LiveAudio.h"
 #include "Script.h"
 #include "Session.h"
+#include "Soak.h"
 #include "SystemPort.h"
 
 namespace {
@@ -26,8 +27,9 @@ const char* const kUsage =
     "usage: korvane-sim run [--live] SCRIPT  run a script file (\"-\" reads standard input)\n"
     "       korvane-sim demo [--live]        load the plug-in, draw its front-end page, print Korvane.ini;\n"
     "                                        then drive and replay stage 1 when Maps/tracks.ini names it\n"
+    "       korvane-sim soak CYCLES [METRES]  the script command soak (see below) in this game folder\n"
     "       korvane-sim --help\n"
-    "--live: afterwards, play the run's callouts through the default audio output at real speed.\n";
+    "--live: afterwards, play the session's callouts through the default audio output at real speed.\n";
 
 const char* const kAbout =
     "\n"
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     sim::addGameCommands(script);
     sim::addEditorCommands(script);
     sim::addLiveCommands(script);
+    sim::addSoakCommand(script);
 
     std::string command = argc > 1 ? argv[1] : "";
     if (command == "--help" || command == "-h") {
@@ -79,7 +82,8 @@ int main(int argc, char** argv) {
     }
     bool demo = command == "demo" && rest.empty();
     bool run = command == "run" && rest.size() == 1;
-    if (!demo && !run) {
+    bool soak = command == "soak" && !rest.empty() && rest.size() <= 2;
+    if (!demo && !run && !soak) {
         std::cerr << kUsage;
         return sim::kExitUsage;
     }
@@ -89,6 +93,10 @@ int main(int argc, char** argv) {
     std::istringstream demoText(sim::kDemoScript);
     std::istream* in = &demoText;
     std::string source = "demo";
+    if (soak) {
+        source = "soak";
+        demoText.str("soak " + rest[0] + (rest.size() > 1 ? " " + rest[1] : "") + "\n");
+    }
     if (run) {
         source = rest.front();
         if (source != "-") {

@@ -1,6 +1,7 @@
 #include "SystemPort.h"
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,21 @@ bool pageWritable(const void* address) {
     MEMORY_BASIC_INFORMATION info{};
     if (!VirtualQuery(address, &info, sizeof info)) return true;
     return (info.Protect & (PAGE_READWRITE | PAGE_EXECUTE_READWRITE | PAGE_WRITECOPY)) != 0;
+}
+
+double processorSeconds() {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    auto seconds = [](const FILETIME& t) {
+        return static_cast<double>((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;  // 100 ns units
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+double residentMegabytes() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+    return static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0);
 }
 
 void exitNow(int code) { _exit(code); }

@@ -2,11 +2,13 @@
 // into the track file (with the one-time backup and the atomic save), check a track file.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/config/DefinitionFiles.h"
 #include "pacenotes/config/DefinitionSet.h"
+#include "tools/notes/SpeedProfile.h"
+#include "tools/notes/TimingCommands.h"
 
 namespace fs = std::filesystem;
 using rbr::dls::DlsFile;
@@ -43,11 +47,18 @@ const char* const kUsage =
     "  export-tsv TRACK.dls OUT.tsv   write the notes as a TSV table (names and translations)\n"
     "  import-btb TRACK.dls IN.ini    replace the notes of the track file by those of a BTB file\n"
     "  check TRACK.dls                the segment table and any problems of the file\n"
+    "  check --speed SPEC TRACK.dls   also the notes the co-driver cannot say in time at that speed\n"
+    "  report TRACK.dls --png OUT.png a picture of the calls along the stage and how early each ends\n"
     "\n"
     "Options (every command):\n"
     "  --game DIR   the game folder with Plugins/Korvane (definitions, language files, backups);\n"
     "               default: the folder above the track file's Maps folder, when it has Plugins/Korvane\n"
     "  --help       help on the command\n"
+    "\n"
+    "Timing (check --speed, report):\n"
+    "  --speed SPEC    a speed in m/s, or a TSV file of \"location<TAB>speed\" rows\n"
+    "  --lead SECONDS  the host's call-out lead time (default 2)\n"
+    "  --early SECONDS a call must end this long before its note (check: default 0; report: amber below 1)\n"
     "\n"
     "Exit codes: 0 done, 1 check found problems or there was nothing to import into, 2 bad arguments,\n"
     "3 a file could not be read or is damaged, 4 a file could not be written.\n";
@@ -80,7 +91,17 @@ const std::map<std::string, const char*> kCommandHelp = {
      "Loads the track file, prints its segment table and reports problems: a damaged file, no\n"
      "\"Driveline\" set, notes out of order or at no finite location, stored run-time marks, missing\n"
      "START/FINISH/END_OF_TRACK, definition files that do not exist, identifiers no definition names.\n"
-     "Exit code 0 without problems, 1 with problems, 3 when the file cannot be loaded.\n"},
+     "With --speed SPEC (a speed in m/s or a TSV speed profile) it also drives the stage with the\n"
+     "plug-in's callout engine, the host's lead time (--lead, default 2 s) and the sound package's sample\n"
+     "lengths (the host's own samples count 0.8 s), and lists every note whose call ends less than\n"
+     "--early seconds (default 0) before the car is there, each with a fix: join it to the call before\n"
+     "with a link word, or call it earlier with a CALLOUT_DISTANCE or CALLOUT_TIME note.\n"
+     "Exit code 0 without problems, 1 with problems or late notes, 3 when the file cannot be loaded.\n"},
+    {"report",
+     "usage: korvane-notes report [--game DIR] [--speed SPEC] [--lead S] [--early S] TRACK.dls --png OUT.png\n"
+     "Drives the stage as check --speed does (default speed 20 m/s) and draws OUT.png: the speed along\n"
+     "the stage, a bar per call at its note (green: ends at least --early seconds, default 1, before the\n"
+     "car is there; amber: less; red: after), the point where each call is made, and the margins.\n"},
 };
 
 struct Options {
@@ -88,17 +109,29 @@ struct Options {
     std::vector<std::string> files;
     std::string game;
     std::string backup;
+    std::string png;
+    korvane::tools::TimingOptions timing;
+    bool timingGiven = false;
 };
 
-void error(const std::string& file, const std::string& what) {
-    std::fprintf(stderr, "korvane-notes: %s: %s\n", file.c_str(), what.c_str());
+// Messages are sentences: a capital first letter and a full stop.
+std::string sentence(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = char(text[0] - 'a' + 'A');
+    if (!text.empty() && text.back() != '.' && text.back() != '?' && text.back() != '!') text += '.';
+    return text;
 }
+
+void error(const std::string& file, const std::string& what) {
+    std::fprintf(stderr, "korvane-notes: %s: %s\n", file.c_str(), sentence(what).c_str());
+}
+
+void usageError(const std::string& what) { std::fprintf(stderr, "korvane-notes: %s\n", sentence(what).c_str()); }
 
 // Missing definition files are reported like the plug-in's message box would, on stderr.
 class StderrReporter : public rbr::pacenotes::MessageReporter {
 public:
     void show(const std::string& title, const std::string& text) override {
-        std::fprintf(stderr, "korvane-notes: %s: %s\n", title.c_str(), text.c_str());
+        std::fprintf(stderr, "korvane-notes: %s: %s\n", title.c_str(), sentence(text).c_str());
     }
 };
 
@@ -197,16 +230,32 @@ int exportFile(const Options& options, bool btb) {
 
     std::error_code ignored;
     const fs::path target = fs::absolute(options.files[1], ignored);
-    const fs::path temporary = target.string() + ".tmp";
-    fs::remove(temporary, ignored);
+    if (!fs::is_directory(target.parent_path(), ignored)) {
+        error(options.files[1], "cannot be written: the folder " + target.parent_path().string() + " does not exist");
+        return CannotWrite;
+    }
+    // A fresh name beside the target, never a file that is there already.
+    fs::path temporary;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && temporary.empty(); ++attempt) {
+        const fs::path candidate = target.string() + "." + std::to_string(random()) + ".tmp";
+        if (FILE* f = std::fopen(candidate.string().c_str(), "wx")) {
+            std::fclose(f);
+            temporary = candidate;
+        }
+    }
+    if (temporary.empty()) {
+        error(options.files[1], "cannot be written: no temporary file can be made in its folder");
+        return CannotWrite;
+    }
     try {
         if (btb)
             rbr::pacenotes::file::BtbFile(temporary.string()).write(notes);
         else
             rbr::pacenotes::file::TsvFile(temporary.string()).write(notes);
-    } catch (const rbr::Exception& e) {
+    } catch (const rbr::Exception&) {
         fs::remove(temporary, ignored);
-        error(options.files[1], e.message());
+        error(options.files[1], "cannot be written: writing into its folder failed");
         return CannotWrite;
     }
     std::error_code renamed;
@@ -216,7 +265,7 @@ int exportFile(const Options& options, bool btb) {
         error(options.files[1], "cannot be written: " + renamed.message());
         return CannotWrite;
     }
-    std::printf("%zu pace notes written to %s\n", notes.size(), options.files[1].c_str());
+    std::printf("%zu pace notes written to %s.\n", notes.size(), options.files[1].c_str());
     return Ok;
 }
 
@@ -236,9 +285,10 @@ int importBtb(const Options& options) {
         return Problems;
     }
     const auto read = rbr::pacenotes::file::BtbFile(fs::absolute(btbPath, ignored).string()).readRecords();
-    if (read.records.empty()) {
-        error(btbPath, read.dropped ? "every record has a distance that is not a finite number"
-                                    : "holds no pace notes (section PACENOTES, key count, sections P0 ...)");
+    // Markers alone would leave the track with its markers only: every note gone.
+    if (read.notes() == 0) {
+        error(btbPath, read.dropped ? "Nothing imported: no record has a distance that is a finite number."
+                                    : "Nothing imported: the file holds no pace note other than markers.");
         return CannotRead;
     }
     const auto merged = rbr::pacenotes::file::BtbFile::merge(current, read.records);
@@ -260,7 +310,7 @@ int importBtb(const Options& options) {
     }
     std::printf("%zu pace notes imported from %s into %s", merged.size(), btbPath.c_str(), trackPath.c_str());
     if (read.dropped) std::printf(" (%zu records dropped: distance not a finite number)", read.dropped);
-    std::printf("; backup in %s\n", backup.c_str());
+    std::printf("; backup in %s.\n", backup.c_str());
     return Ok;
 }
 
@@ -311,7 +361,44 @@ int check(const Options& options) {
     }
     for (const auto& p : problems) std::printf("problem: %s\n", p.c_str());
     std::printf("%s: %zu pace notes, %zu problem(s)\n", options.files[0].c_str(), notes.size(), problems.size());
-    return problems.empty() ? Ok : Problems;
+    int late = 0;
+    if (!options.timing.speed.empty()) {
+        if (game.empty()) {
+            error(options.files[0], "the timing check needs the game folder's definitions and voice (--game DIR)");
+            return Usage;
+        }
+        Definitions definitions(game, notes);
+        std::string why;
+        late = korvane::tools::checkTiming(notes, options.timing, why);
+        if (late < 0) {
+            error(options.timing.speed, why);
+            return Usage;
+        }
+    }
+    return problems.empty() && late == 0 ? Ok : Problems;
+}
+
+int report(const Options& options) {
+    DlsFile file(options.files[0]);
+    if (!loadTrack(file)) return CannotRead;
+    const auto notes = file.paceNotes();
+    const std::string game = gameFolder(options, options.files[0]);
+    if (game.empty()) {
+        error(options.files[0], "the report needs the game folder's definitions and voice (--game DIR)");
+        return Usage;
+    }
+    Definitions definitions(game, notes);
+    std::string why;
+    if (!options.timing.speed.empty() && !korvane::tools::SpeedProfile::parse(options.timing.speed, why)) {
+        error(options.timing.speed, why);
+        return Usage;
+    }
+    if (!korvane::tools::reportTiming(notes, options.timing, fs::path(options.files[0]).filename().string(),
+                                      options.png, why)) {
+        error(options.png, "cannot be written: " + why);
+        return CannotWrite;
+    }
+    return Ok;
 }
 
 }  // namespace
@@ -325,12 +412,33 @@ int main(int argc, char** argv) {
             help = true;
         } else if (arg == "--game" || arg == "--backup") {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "korvane-notes: %s needs a folder\n", arg.c_str());
+                usageError(arg + " needs a folder");
                 return Usage;
             }
             (arg == "--game" ? options.game : options.backup) = argv[++i];
+        } else if (arg == "--speed" || arg == "--png" || arg == "--lead" || arg == "--early") {
+            if (i + 1 >= argc) {
+                usageError(arg + " needs a value");
+                return Usage;
+            }
+            const std::string value = argv[++i];
+            if (arg == "--speed") options.timing.speed = value;
+            if (arg == "--png") options.png = value;
+            if (arg == "--lead" || arg == "--early") {
+                char* end = nullptr;
+                const double seconds = std::strtod(value.c_str(), &end);
+                if (value.empty() || *end || !std::isfinite(seconds) || seconds < 0 || seconds > 60) {
+                    usageError(arg + " needs seconds from 0 to 60, not " + value);
+                    return Usage;
+                }
+                if (arg == "--lead")
+                    options.timing.leadTime = float(seconds);
+                else
+                    options.timing.early = seconds;
+            }
+            options.timingGiven = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "korvane-notes: unknown option %s\n", arg.c_str());
+            usageError("unknown option " + arg);
             return Usage;
         } else if (options.command.empty()) {
             options.command = arg;
@@ -344,20 +452,28 @@ int main(int argc, char** argv) {
     }
     const auto helpText = kCommandHelp.find(options.command);
     if (helpText == kCommandHelp.end()) {
-        std::fprintf(stderr, "korvane-notes: unknown command %s (see korvane-notes --help)\n", options.command.c_str());
+        usageError("unknown command " + options.command + " (see korvane-notes --help)");
         return Usage;
     }
     if (help) {
         std::fputs(helpText->second, stdout);
         return Ok;
     }
-    const size_t wanted = options.command == "list" || options.command == "check" ? 1 : 2;
+    const size_t wanted = options.command == "list" || options.command == "check" || options.command == "report" ? 1 : 2;
     if (options.files.size() != wanted) {
         std::fputs(helpText->second, stderr);
         return Usage;
     }
     if (!options.backup.empty() && options.command != "import-btb") {
-        std::fprintf(stderr, "korvane-notes: --backup is an option of import-btb only\n");
+        usageError("--backup is an option of import-btb only");
+        return Usage;
+    }
+    if (options.timingGiven && options.command != "check" && options.command != "report") {
+        usageError("--speed, --png, --lead and --early are options of check and report");
+        return Usage;
+    }
+    if (options.command == "report" && options.png.empty()) {
+        std::fputs(helpText->second, stderr);
         return Usage;
     }
     try {
@@ -365,9 +481,10 @@ int main(int argc, char** argv) {
         if (options.command == "export-btb") return exportFile(options, true);
         if (options.command == "export-tsv") return exportFile(options, false);
         if (options.command == "import-btb") return importBtb(options);
+        if (options.command == "report") return report(options);
         return check(options);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "korvane-notes: %s\n", e.what());
+        usageError(e.what());
         return CannotWrite;
     }
 }

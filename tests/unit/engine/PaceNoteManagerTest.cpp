@@ -308,6 +308,24 @@ TEST_F(ManagerTest, JumpMovesTheCarTimesTheSplitsOnceAndResetsThePlayedMarks) {
     host.image.frameCount = 0;
 }
 
+TEST_F(ManagerTest, JumpWithoutAStageGivesTheHostNoNullStage) {
+    static int nullStageCalls;
+    nullStageCalls = 0;
+    host.image.functions.stageLocation = [](rbr::abi::HostStage* stage, float) {
+        if (!stage) ++nullStageCalls;
+        return 0.0f;
+    };
+    rbr::abi::HostCar car{};
+    car.rawPosition = EngineHost::raw(120);
+    host.image.car = &car;
+    host.image.gameMode = 1;
+    host.image.currentStage = nullptr;
+    manager->jumpTo(260);
+    EXPECT_EQ(nullStageCalls, 0);
+    host.image.car = nullptr;
+    host.image.currentStage = &host.stage;
+}
+
 TEST_F(ManagerTest, FileDialogRequestsAndResults) {
     RecordingDialog dialog;
     struct Case {
@@ -372,6 +390,34 @@ TEST_F(ManagerTest, FileDialogRequestsAndResults) {
     EXPECT_EQ(events.back(), "EventRowsChanged");
 }
 
+// An import that would wipe the stage fails: list, rows and events stay as they were.
+TEST_F(ManagerTest, ABtbFileWithoutNotesIsRefused) {
+    loadStage(kStage);
+    host.changeMode(13);
+    const std::vector<uint32_t> before = idsInList();
+    std::vector<int> rowKeys;
+    for (const auto& row : manager->rows()) rowKeys.push_back(row->key());
+    ASSERT_FALSE(rowKeys.empty());
+    const std::string btb = game.file("markers.ini");
+    game.write("markers.ini", "[PACENOTES]\ncount=2\n[P0]\ntype=21\ndistance=0\n[P1]\ntype=22\ndistance=99\n");
+    messages.shown.clear();
+    takeEvents();
+
+    FileDialogResult result;
+    result.type = 1;
+    result.load = true;
+    result.fullPath = btb;
+    result.status = FileDialogResult::Accepted;
+    FileDialogChannel::instance().deliver(result);
+
+    EXPECT_EQ(messages.shown, Strings{"ReadBtbFile: ReadBtbFailed: ReadBtbNoNotes"});
+    EXPECT_EQ(idsInList(), before);
+    std::vector<int> keysAfter;
+    for (const auto& row : manager->rows()) keysAfter.push_back(row->key());
+    EXPECT_EQ(keysAfter, rowKeys);
+    EXPECT_TRUE(takeEvents().empty());
+}
+
 TEST_F(ManagerTest, TrackFilePathAndAFailedSave) {
     game.write("Maps/tracks.ini", "[Map03]\nTrackName=Maps\\stage03\n[Map04]\nTrackName=Maps\\forest\n"
                                   "[General]\nDriveLineExt=trk\n");
@@ -387,7 +433,7 @@ TEST_F(ManagerTest, TrackFilePathAndAFailedSave) {
     }
     host.setNotes(kStage);
     EXPECT_FALSE(manager->saveToTrackFile());
-    EXPECT_EQ(messages.shown, Strings{"SaveDlsFile: ReadDlsFailed"});
+    EXPECT_EQ(messages.shown, Strings{"SaveDlsFile: ReadDlsFailed: not a readable file"});
 }
 
 }  // namespace

@@ -77,14 +77,14 @@ TEST_F(BtbFileTest, WritesTheStagesListAndRefusesAnEmptyOneBeforeTouchingTheFile
     }
 }
 
-TEST_F(BtbFileTest, AFailedWriteRaisesWithTheOperationAsOrigin) {
+TEST_F(BtbFileTest, AFailedWriteRaisesWithTheWriteAsOrigin) {
     const std::string unwritable = game.file("no/such/folder/notes.ini");
     try {
         BtbFile(unwritable).write(std::vector<PaceNoteRecord>{note(3, 1.0f)});
         FAIL() << "no exception";
     } catch (const rbr::Exception& e) {
         EXPECT_EQ(e.message(), "Cannot write the ini file");
-        EXPECT_EQ(e.origin(), "rbr::pacenotes::file::BtbFile::writeHeader()");
+        EXPECT_EQ(e.origin(), "rbr::pacenotes::file::BtbFile::write()");
     }
 }
 
@@ -102,6 +102,62 @@ TEST_F(BtbFileTest, ReadingKeepsTheStagesMarkersAndSortsTheRest) {
     std::vector<std::pair<uint16_t, float>> got;
     for (const auto& r : list) got.emplace_back(r.type, r.location);
     EXPECT_EQ(got, (std::vector<std::pair<uint16_t, float>>{{21, 0.0f}, {3, 120.25f}, {23, 200.0f}, {8, 300.0f}, {22, 500.0f}}));
+}
+
+// The export writes the file once; the bytes are those one write per key gives, also over a file
+// that is there already (its other sections and lines stay, its old records are overwritten).
+TEST_F(BtbFileTest, OneWriteGivesTheFileThatAWritePerKeyGives) {
+    const std::vector<PaceNoteRecord> records = {note(21, 0.0f), note(3, 12.25f, 0x80000300u), note(4079, 1e6f, 0, -1)};
+    const char* const before[] = {nullptr, "[PACENOTES]\r\ncount=9\r\n; mine\r\n[Mine]\r\nx = 1\r\n[P1]\r\ntype=5\r\n[P8]\r\nflag=1"};
+    for (const char* text : before) {
+        SCOPED_TRACE(text ? "existing file" : "new file");
+        const std::string perKey = game.file("per-key.ini"), once = game.file("once.ini");
+        std::filesystem::remove(perKey);
+        std::filesystem::remove(once);
+        if (text) {
+            game.write("per-key.ini", text);
+            game.write("once.ini", text);
+        }
+        ini::writeText(perKey, "PACENOTES", "count", "3");
+        for (size_t i = 0; i < records.size(); ++i) {
+            const PaceNoteRecord& r = records[i];
+            const std::string section = "P" + std::to_string(i);
+            ini::writeText(perKey, section, "type", std::to_string(uint32_t(r.type) | uint32_t(uint16_t(r.value)) << 16));
+            ini::writeText(perKey, section, "distance", ini::formatFloat(r.location));
+            ini::writeText(perKey, section, "flag", std::to_string(r.flags & 0x7FFFFDFFu));
+        }
+        BtbFile(once).write(records);
+        EXPECT_EQ(readText(once), readText(perKey));
+    }
+}
+
+// A file that gives no note but markers would leave the stage its markers alone: it is refused and
+// the stage's list stays as it was.
+TEST_F(BtbFileTest, AFileWithoutNotesIsRefusedAndChangesNothing) {
+    game.writeLanguage("strings.ini", "[STRINGS]\nReadBtbNoNotes=No notes in the file\n");
+    const std::vector<PaceNoteRecord> stage = {note(21, 0.0f), note(5, 50.0f), note(22, 500.0f)};
+    const char* const files[] = {
+        "",
+        "[P0]\ntype=3\ndistance=10\nflag=0\n",
+        "[PACENOTES]\n[P0]\ntype=3\ndistance=10\nflag=0\n",
+        "[PACENOTES]\ncount=0\n[P0]\ntype=3\ndistance=10\nflag=0\n",
+        "[PACENOTES]\ncount=2\n[P0]\ntype=21\ndistance=0\nflag=0\n[P1]\ntype=24\ndistance=900\nflag=0\n",
+        "[PACENOTES]\ncount=2\n[P0]\ntype=22\ndistance=5\nflag=0\n[P1]\ntype=3\ndistance=inf\nflag=0\n",
+    };
+    for (const char* text : files) {
+        SCOPED_TRACE(text);
+        writeIni(text);
+        host.setList(stage);
+        try {
+            BtbFile(file).read();
+            FAIL() << "no exception";
+        } catch (const rbr::Exception& e) {
+            EXPECT_EQ(e.message(), "No notes in the file");
+        }
+        const auto list = host.list();
+        ASSERT_EQ(list.size(), stage.size());
+        for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].location, stage[i].location);
+    }
 }
 
 TEST_F(BtbFileTest, ReadingChangesNothingWithoutAListToReplace) {
