@@ -24,5 +24,5 @@ top=$(ls -A | tr '\n' ' ')
 if [[ "$top" != "INSTALL.txt Plugins " ]]; then echo "UNEXPECTED top level: $top"; fail=1; fi
 if i686-w64-mingw32-objdump -f Plugins/Korvane.dll | grep -q 'file format pei-i386'; then echo "ok Korvane.dll is a 32-bit DLL"
 else echo "Korvane.dll is not a 32-bit Windows DLL"; fail=1; fi
-if ((fail)); then echo "package: 0 passed, 1 failed"; exit 1; fi
-echo "package: 1 passed, 0 failed"
+if ((fail)); then echo "package check: FAILED"; exit 1; fi
+echo "package check: ok"

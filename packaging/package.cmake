@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Builds the archive a player unzips into the game folder:
 #   cmake -DGAME_DIR=<native game folder> -DDLL=<Korvane.dll> -DOUT=<archive.zip> -P package.cmake
 # Plugins/Korvane/ takes the player's files of the assembled game folder (never what a run left there).
@@ -7,7 +8,7 @@ foreach(v GAME_DIR DLL OUT)
   endif()
 endforeach()
 set(_plugin_files config language sounds datafiles cameras.ini DashPositions.ini)
-set(_required config language sounds datafiles)
+set(_required config language sounds)
 
 get_filename_component(_out ${OUT} ABSOLUTE)
 get_filename_component(_stage ${_out} DIRECTORY)
@@ -25,6 +26,26 @@ foreach(f ${_plugin_files})
     message(WARNING "the game folder has no Plugins/Korvane/${f}: the archive goes without it")
   endif()
 endforeach()
+# A game folder without GUI data: the stock skin from the library's release tarball, Debian's font.
+if(NOT EXISTS ${_stage}/Plugins/Korvane/datafiles)
+  set(_tar ${CMAKE_CURRENT_LIST_DIR}/../third_party/cegui-0.8.7.tar.xz)
+  set(_d cegui-0.8.7/datafiles)
+  set(_x ${_stage}/cegui-extract)
+  file(MAKE_DIRECTORY ${_x})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${_tar} ${_d}/schemes/TaharezLook.scheme
+    ${_d}/imagesets/TaharezLook.imageset ${_d}/imagesets/TaharezLook.png ${_d}/looknfeel/TaharezLook.looknfeel
+    ${_d}/fonts/DejaVuSans-10.font ${_d}/fonts/DejaVuSans-12.font WORKING_DIRECTORY ${_x} RESULT_VARIABLE _rc)
+  if(_rc)
+    message(FATAL_ERROR "cannot unpack the GUI data from ${_tar}")
+  endif()
+  set(_g ${_stage}/Plugins/Korvane/datafiles)
+  file(COPY ${_x}/${_d}/schemes ${_x}/${_d}/imagesets ${_x}/${_d}/fonts DESTINATION ${_g})
+  # The library's folder "looknfeel" is the resource group "looknfeels".
+  file(COPY ${_x}/${_d}/looknfeel/TaharezLook.looknfeel DESTINATION ${_g}/looknfeels)
+  file(COPY /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf DESTINATION ${_g}/fonts)
+  file(MAKE_DIRECTORY ${_g}/layouts ${_g}/lua_scripts)
+  file(REMOVE_RECURSE ${_x})
+endif()
 file(COPY ${CMAKE_CURRENT_LIST_DIR}/INSTALL.txt DESTINATION ${_stage})
 file(REMOVE ${_out})
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${_out} --format=zip Plugins INSTALL.txt
