@@ -1,0 +1,77 @@
+#include "GuiEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/Settings.h"
+#include "ui/cegui/PaceNoteUiManager.h"
+
+namespace guitest {
+
+namespace fs = std::filesystem;
+using rbr::ui::cegui::PaceNoteUiManager;
+
+namespace {
+
+std::string& folder() {
+    static std::string path;
+    return path;
+}
+
+class GuiEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "korvane-gui-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(templ.data()));
+        folder() = templ;
+        fs::create_directories(templ + "/Plugins/Korvane");
+        fs::create_directory_symlink(fs::path(KORVANE_GAME_DIR) / "Plugins/Korvane/datafiles",
+                                     templ + "/Plugins/Korvane/datafiles");
+        fs::create_directory_symlink(fs::path(KORVANE_GAME_DIR) / "Plugins/Korvane/language",
+                                     templ + "/Plugins/Korvane/language");
+        rbr::setHostFolder(templ);
+        // Without a host the game mode reads 0: this is the first game-mode change.
+        PaceNoteUiManager::getInstance().onGameModeNotification(1);
+        ASSERT_TRUE(PaceNoteUiManager::getInstance().running()) << "the GUI did not start on the null renderer";
+    }
+    void TearDown() override {
+        rbr::setHostFolder("");
+        std::error_code ignored;
+        fs::remove_all(folder(), ignored);
+    }
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
+
+}  // namespace
+
+const std::string& gameFolder() { return folder(); }
+
+void writeFile(const std::string& relative, const std::string& text) {
+    const fs::path target = fs::path(folder()) / relative;
+    fs::create_directories(target.parent_path());
+    std::ofstream(target, std::ios::binary) << text;
+}
+
+std::string readFile(const std::string& relative) {
+    std::ifstream in(fs::path(folder()) / relative, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+CEGUI::GUIContext& context() { return CEGUI::System::getSingleton().getDefaultGUIContext(); }
+CEGUI::Window* root() { return PaceNoteUiManager::getInstance().rootWindow(); }
+
+Scratch::Scratch() : frame(CEGUI::WindowManager::getSingleton().createWindow("TaharezLook/FrameWindow")) {
+    frame->setArea(CEGUI::URect(CEGUI::UDim(0, 10), CEGUI::UDim(0, 10), CEGUI::UDim(0, 410), CEGUI::UDim(0, 310)));
+    root()->addChild(frame);
+}
+
+Scratch::~Scratch() { CEGUI::WindowManager::getSingleton().destroyWindow(frame); }
+
+}  // namespace guitest
