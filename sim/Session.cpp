@@ -10,6 +10,7 @@
 #include "Car.h"
 #include "CoDriverBank.h"
 #include "EventHub.h"
+#include "HostFunctions.h"
 #include "HostMemory.h"
 #include "HostNames.h"
 #include "SoundPlayer.h"
@@ -72,7 +73,7 @@ void reportFrame() {
     int count = 0;
     const PaceNoteRecord* now = stageNotes(count);
     countReport(snapshot.table, snapshot.played, now, count, soundStats().samples - queuedBefore);
-    if (code().frameDrawCall) code().frameDrawCall();
+    callFrameSite();
     g_runTime += kFrameSeconds;
 }
 
