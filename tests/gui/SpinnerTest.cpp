@@ -10,7 +10,8 @@ namespace {
 using rbr::ui::cegui::RbrSpinner;
 using rbr::ui::cegui::StepAcceleration;
 
-std::string editText(RbrSpinner* spinner) { return spinner->getEditbox()->getText().c_str(); }
+CEGUI::Window* editbox(RbrSpinner* spinner) { return spinner->getChild("__auto_editbox__"); }
+std::string editText(RbrSpinner* spinner) { return editbox(spinner)->getText().c_str(); }
 
 TEST(Spinner, EverySkinSpinnerIsTheAcceleratingOneAndSwitchesModesWithoutARegexLibrary) {
     Scratch scratch;
@@ -49,17 +50,21 @@ TEST(Spinner, TextShowsTheSetNumberOfDecimals) {
     }
 }
 
-TEST(Spinner, TypedDigitsBecomeTheValue) {
+TEST(Spinner, TypedDigitsStandWhileTypingAndTakeTheFixedFormAfterwards) {
     Scratch scratch;
     auto* spinner = scratch.add<RbrSpinner>("TaharezLook/Spinner");
     spinner->setMaximumValue(1000);
     spinner->setTextInputMode(CEGUI::Spinner::FloatingPoint);
-    spinner->precision = 1;
-    spinner->getEditbox()->activate();
-    spinner->getEditbox()->setText("");
+    spinner->precision = 2;
+    root()->show();  // no host here, so no game mode shows the GUI: typing needs an active, visible edit box
+    editbox(spinner)->activate();
+    editbox(spinner)->setText("");
     for (char c : std::string("12.5x")) context().injectChar(CEGUI::String::value_type(c));  // x is refused
     EXPECT_EQ(spinner->getCurrentValue(), 12.5);
     EXPECT_EQ(editText(spinner), "12.5");
+    editbox(spinner)->deactivate();
+    EXPECT_EQ(editText(spinner), "12.50");
+    root()->hide();
 }
 
 TEST(Spinner, WithoutAccelerationStepsAButtonRunKeepsTheBaseStep) {

@@ -57,7 +57,7 @@ void startGui(void* device) {
     loadSkin();
     CEGUI::GUIContext& context = CEGUI::System::getSingleton().getDefaultGUIContext();
     context.setDefaultFont("DejaVuSans-10");
-    context.getMouseCursor().setDefaultImage("");
+    context.getMouseCursor().setDefaultImage(static_cast<const CEGUI::Image*>(nullptr));
     context.setDefaultTooltipType("TaharezLook/Tooltip");
 }
 

@@ -70,7 +70,8 @@ void PaceNoteUiManager::applyModes() {
 void PaceNoteUiManager::updateCursorAndVisibility(int32_t mode) {
     if (!running_) return;
     CEGUI::GUIContext& context = CEGUI::System::getSingleton().getDefaultGUIContext();
-    context.getMouseCursor().setDefaultImage(modes_ ? "TaharezLook/MouseArrow" : "");
+    if (modes_) context.getMouseCursor().setDefaultImage("TaharezLook/MouseArrow");
+    else context.getMouseCursor().setDefaultImage(static_cast<const CEGUI::Image*>(nullptr));
     rootWindow_->setVisible(modes_ != 0 && guiShownInGameMode(mode));
     if (windowHook_) windowHook_->updateCursor();
 }

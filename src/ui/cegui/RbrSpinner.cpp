@@ -28,9 +28,25 @@ void RbrSpinner::initialiseComponents() {
     CEGUI::Spinner::initialiseComponents();
     // The base starts in integer mode without setting that mode's pattern (it sets one only on a change).
     getEditbox()->setValidationString(IntegerValidator);
+    // Typed text is put in the fixed form once the user leaves the edit box.
+    getEditbox()->subscribeEvent(CEGUI::Window::EventDeactivated, [this](const CEGUI::EventArgs&) {
+        getEditbox()->setText(formattedValue());
+        return true;
+    });
 }
 
+bool RbrSpinner::typing() const {
+    return getEditbox()->isActive() && getValueFromText() == getCurrentValue();
+}
+
+// While the user types, the typed text stands: rewriting "12." as "12.0" under the caret would turn
+// the next digit typed into "120.5" instead of "12.5".
 CEGUI::String RbrSpinner::getTextFromValue() const {
+    if (typing()) return getEditbox()->getText();
+    return formattedValue();
+}
+
+CEGUI::String RbrSpinner::formattedValue() const {
     if (getTextInputMode() != FloatingPoint) return CEGUI::Spinner::getTextFromValue();
     std::ostringstream text;
     text.imbue(std::locale::classic());

@@ -34,6 +34,10 @@ protected:
     void onValueChanged(CEGUI::WindowEventArgs& e) override;
 
 private:
+    // The user is typing a text that already means the current value.
+    bool typing() const;
+    CEGUI::String formattedValue() const;
+
     RegexValidator validator_;
     StepAcceleration acceleration_;
     double previousValue_;

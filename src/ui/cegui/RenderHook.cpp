@@ -7,20 +7,21 @@ namespace rbr::ui::cegui {
 
 namespace {
 
-using FrameCall = decltype(abi::HostCode::frameDrawCall);
+using FrameCall = abi::FrameDrawFn;
 
 FrameCall& previousTarget() {
     static FrameCall target = nullptr;
     return target;
 }
 
-// Runs in place of the host's call: nothing may leave it towards the host.
-void frameFunction() {
+// Runs in place of the host's call, on the host's object, which goes on to the previous target.
+// Nothing may leave it towards the host.
+void RBR_THISCALL frameFunction(abi::HostFrameObject* self) {
     try {
         PaceNoteUiManager::getInstance().drawFrame();
     } catch (...) {
     }
-    if (FrameCall previous = previousTarget()) previous();
+    if (FrameCall previous = previousTarget()) previous(self);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// The GUI on the simulator's OpenGL context: the context is the device and must be current.
+// The GUI on the simulator's OpenGL context, which is current whenever the host reports or draws.
 #include <CEGUI/RendererModules/OpenGL/GLRenderer.h>
 
 #include <stdexcept>
 
+#include "core/host/HostImage.h"
 #include "ui/cegui/RendererBootstrap.h"
 
 namespace rbr::ui::cegui {
@@ -15,8 +16,9 @@ bool& started() {
 }  // namespace
 
 void startRenderer(void* device) {
-    if (!device) throw std::runtime_error("the host has no graphics device");
-    CEGUI::OpenGLRenderer::bootstrapSystem();
+    const auto* gl = static_cast<const abi::HostGlDevice*>(device);
+    if (!gl || gl->kind != abi::kGlDeviceKind) throw std::runtime_error("the host has no OpenGL device");
+    CEGUI::OpenGLRenderer::bootstrapSystem(CEGUI::Sizef(float(gl->width), float(gl->height)));
     started() = true;
 }
 
