@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/Settings.h"
+#include "core/host/Host.h"
 #include "ui/cegui/PaceNoteUiManager.h"
 
 namespace guitest {
@@ -16,6 +17,13 @@ namespace fs = std::filesystem;
 using rbr::ui::cegui::PaceNoteUiManager;
 
 namespace {
+
+// The host as far as the GUI sees it: a device (the null renderer draws on nothing) and a game mode.
+// No code page, so no render hook: the tests draw nothing.
+rbr::abi::HostImage& hostImage() {
+    static rbr::abi::HostImage image{};
+    return image;
+}
 
 std::string& folder() {
     static std::string path;
@@ -34,11 +42,16 @@ public:
         fs::create_directory_symlink(fs::path(KORVANE_GAME_DIR) / "Plugins/Korvane/language",
                                      templ + "/Plugins/Korvane/language");
         rbr::setHostFolder(templ);
-        // Without a host the game mode reads 0: this is the first game-mode change.
+        static int device;
+        hostImage().graphicsDevice = &device;
+        rbr::testing::installHost(&hostImage());
+        // The host tells its listeners while its image still holds the old mode, 0 at the first change.
         PaceNoteUiManager::getInstance().onGameModeNotification(1);
+        hostImage().gameMode = 1;
         ASSERT_TRUE(PaceNoteUiManager::getInstance().running()) << "the GUI did not start on the null renderer";
     }
     void TearDown() override {
+        rbr::testing::installHost(nullptr);
         rbr::setHostFolder("");
         std::error_code ignored;
         fs::remove_all(folder(), ignored);
@@ -63,6 +76,8 @@ std::string readFile(const std::string& relative) {
     out << in.rdbuf();
     return out.str();
 }
+
+void setGameMode(int mode) { hostImage().gameMode = mode; }
 
 CEGUI::GUIContext& context() { return CEGUI::System::getSingleton().getDefaultGUIContext(); }
 CEGUI::Window* root() { return PaceNoteUiManager::getInstance().rootWindow(); }

@@ -14,6 +14,8 @@ void writeFile(const std::string& relative, const std::string& text);
 std::string readFile(const std::string& relative);
 
 CEGUI::GUIContext& context();
+// The host's game mode as the GUI reads it.
+void setGameMode(int mode);
 CEGUI::Window* root();  // "root", parent of every plug-in window
 
 // A frame window under "root" for a test's controls, destroyed with the object.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiEnvironment.h"
+#include "ui/cegui/PaceNoteUiManager.h"
 #include "ui/cegui/RbrSpinner.h"
 #include "ui/cegui/StepAcceleration.h"
 
@@ -56,7 +57,7 @@ TEST(Spinner, TypedDigitsStandWhileTypingAndTakeTheFixedFormAfterwards) {
     spinner->setMaximumValue(1000);
     spinner->setTextInputMode(CEGUI::Spinner::FloatingPoint);
     spinner->precision = 2;
-    root()->show();  // no host here, so no game mode shows the GUI: typing needs an active, visible edit box
+    rbr::ui::cegui::PaceNoteUiManager::getInstance().enableModes(rbr::ui::cegui::ModePaceNoteEditor);  // shows "root"
     editbox(spinner)->activate();
     editbox(spinner)->setText("");
     for (char c : std::string("12.5x")) context().injectChar(CEGUI::String::value_type(c));  // x is refused
@@ -64,7 +65,7 @@ TEST(Spinner, TypedDigitsStandWhileTypingAndTakeTheFixedFormAfterwards) {
     EXPECT_EQ(editText(spinner), "12.5");
     editbox(spinner)->deactivate();
     EXPECT_EQ(editText(spinner), "12.50");
-    root()->hide();
+    rbr::ui::cegui::PaceNoteUiManager::getInstance().disableModes(rbr::ui::cegui::ModePaceNoteEditor);
 }
 
 TEST(Spinner, WithoutAccelerationStepsAButtonRunKeepsTheBaseStep) {

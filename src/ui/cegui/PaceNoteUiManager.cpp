@@ -20,12 +20,15 @@ namespace {
 
 constexpr int32_t kStageLoading = 13;
 
-void logOnce(const std::string& message) {
+void logLine(const std::string& message) {
     LogLine line;
-    if (line.enabled) {
-        line << "rbr::ui::cegui::PaceNoteUiManager::onGameModeNotification() - " << message;
-        line.flush();
-    }
+    if (!line.enabled) return;
+    line << "rbr::ui::cegui::PaceNoteUiManager::onGameModeNotification() - " << message;
+    line.flush();
+}
+
+void logFailure(const std::string& message) {
+    logLine(message);
     // The diagnostic log is normally off: a GUI that cannot start must still be explained somewhere.
     std::fprintf(stderr, "[Korvane] the GUI could not start: %s\n", message.c_str());
     std::fflush(stderr);
@@ -88,15 +91,20 @@ void PaceNoteUiManager::onGameModeNotification(int32_t newMode) {
             windowHook_ = std::make_unique<WindowHook>(mainWindow(), *input_);
         updateCursorAndVisibility(newMode);
     } catch (const CEGUI::Exception& e) {
-        logOnce(e.getMessage().c_str());
+        logFailure(e.getMessage().c_str());
     } catch (const std::exception& e) {
-        logOnce(e.what());
+        logFailure(e.what());
     }
 }
 
 // Any failure leaves the GUI off: modes stay 0, no render hook, the library released.
 void PaceNoteUiManager::start() {
     startTried_ = true;
+    // A host without a screen (the simulator run headless) has nothing to draw on: no failure.
+    if (!graphicsDevice()) {
+        logLine("no graphics device: the GUI stays off");
+        return;
+    }
     try {
         bootstrap();
     } catch (...) {
