@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -183,19 +184,27 @@ void addFrameCommands(Script& script) {
                    std::printf("window %dx%d\n", windowWidth(), windowHeight());
                    return true;
                });
-    script.add("frames", "frames N", "draw N frames (the view, the per-frame drawing call, the HUD); prints ms per frame",
+    script.add("frames", "frames N",
+               "draw N frames (the view, the HUD, the per-frame drawing call); prints the mean and median ms per\n"
+               "frame and who drew the HUD",
                [](const Words& args, std::string& error) {
                    long n = 0;
                    if (args.size() != 1 || !parseInt(args[0], n) || n < 0 || n > 1000000)
                        return fail(error, "usage: frames N");
                    const FrameCounts before = frameCounts();
-                   const auto start = std::chrono::steady_clock::now();
-                   for (long i = 0; i < n; ++i) hostFrame();
-                   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+                   std::vector<double> ms(size_t(n), 0.0);
+                   for (double& took : ms) {
+                       const auto start = std::chrono::steady_clock::now();
+                       hostFrame();
+                       took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                   }
                    const FrameCounts after = frameCounts();
-                   std::printf("frames %ld: %.3f ms per frame, hud by the host %lu, hud by drawHud %lu\n", n,
-                               n ? took.count() / double(n) : 0.0, after.hostHud - before.hostHud,
-                               after.pluginHud - before.pluginHud);
+                   double total = 0;
+                   for (double t : ms) total += t;
+                   std::nth_element(ms.begin(), ms.begin() + n / 2, ms.end());
+                   std::printf("frames %ld: %.3f ms per frame, median %.3f ms, hud by the host %lu, hud by drawHud %lu\n",
+                               n, n ? total / double(n) : 0.0, n ? ms[size_t(n / 2)] : 0.0,
+                               after.hostHud - before.hostHud, after.pluginHud - before.pluginHud);
                    return true;
                });
     script.add("screenshot", "screenshot FILE.png", "draw one frame and write it as a PNG (path in the game folder)",
