@@ -7,6 +7,7 @@
 #include "CoDriverBank.h"
 #include "EventHub.h"
 #include "Faults.h"
+#include "HostFrame.h"
 #include "HostMemory.h"
 #include "SoundPlayer.h"
 #include "Stage.h"
@@ -18,9 +19,6 @@ struct rbr::abi::HostFrameObject {
 namespace sim {
 
 namespace {
-// Headless: nothing is drawn.
-void drawHud() {}
-
 // The host has no texts for the plug-in's keys.
 const wchar_t* textLookup(const char*) { return nullptr; }
 

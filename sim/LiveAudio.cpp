@@ -121,7 +121,7 @@ void play(const std::vector<float>& mix, const std::vector<Call>& calls) {
     const SDL_AudioDeviceID device = openOutput(want, error);
     if (device == 0) {
         withoutLiveAudio(error);
-        SDL_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     const double seconds = static_cast<double>(mix.size()) / audio::kMixRate;
@@ -131,7 +131,7 @@ void play(const std::vector<float>& mix, const std::vector<Call>& calls) {
     if (SDL_QueueAudio(device, mix.data(), total) != 0) {
         withoutLiveAudio(std::string("cannot queue the callouts: ") + SDL_GetError());
         SDL_CloseAudioDevice(device);
-        SDL_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     SDL_PauseAudioDevice(device, 0);
@@ -154,7 +154,7 @@ void play(const std::vector<float>& mix, const std::vector<Call>& calls) {
     }
     SDL_Delay(2 * 1000 * want.samples / audio::kMixRate);  // what the device still holds
     SDL_CloseAudioDevice(device);
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 #endif
@@ -181,6 +181,48 @@ void playCalloutsLive() {
     play(mix, calls);
 #else
     withoutLiveAudio("korvane-sim was built without live audio");
+#endif
+}
+
+LiveStream::LiveStream(double runTime) {
+#if KORVANE_LIVE_AUDIO
+    SDL_AudioSpec want{};
+    want.freq = audio::kMixRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 512;
+    std::string error;
+    device_ = openOutput(want, error);
+    if (device_ == 0) {
+        withoutLiveAudio(error);
+        return;
+    }
+    queued_ = static_cast<size_t>(runTime * audio::kMixRate);
+    SDL_PauseAudioDevice(device_, 0);
+#else
+    (void)runTime;
+    withoutLiveAudio("korvane-sim was built without live audio");
+#endif
+}
+
+LiveStream::~LiveStream() {
+#if KORVANE_LIVE_AUDIO
+    if (device_) SDL_CloseAudioDevice(device_);
+#endif
+}
+
+void LiveStream::update(double runTime) {
+#if KORVANE_LIVE_AUDIO
+    if (!device_) return;
+    const auto until = static_cast<size_t>(runTime * audio::kMixRate);
+    if (until <= queued_) return;
+    static std::vector<float> chunk;
+    chunk.resize(until - queued_);
+    copyMix(queued_, chunk.size(), chunk.data());
+    SDL_QueueAudio(device_, chunk.data(), static_cast<Uint32>(chunk.size() * sizeof(float)));
+    queued_ = until;
+#else
+    (void)runTime;
 #endif
 }
 

@@ -10,7 +10,7 @@
 #include "Car.h"
 #include "CoDriverBank.h"
 #include "EventHub.h"
-#include "HostFunctions.h"
+#include "HostFrame.h"
 #include "HostMemory.h"
 #include "HostNames.h"
 #include "SoundPlayer.h"
@@ -26,7 +26,7 @@ constexpr int kDriving = 1, kReplay = 8, kLoading = 13;
 constexpr int kReplayPlaying = 2, kReplayPaused = 4;
 constexpr int kMaxFrames = 60 * 60 * 60;  // an hour of driving ends any run
 
-double g_runTime = 0;
+double g_runTime = 0;  // seconds of reports so far, the sound player's clock
 
 bool parseFloat(const std::string& text, float& value) {
     char* end = nullptr;
@@ -60,7 +60,8 @@ struct PlayedSnapshot {
     }
 };
 
-// One position report, as the game makes it every frame of a stage or replay.
+}  // namespace
+
 void reportFrame() {
     auto& img = image();
     setSoundClock(g_runTime, img.stageClock, carLocation());
@@ -73,9 +74,18 @@ void reportFrame() {
     int count = 0;
     const PaceNoteRecord* now = stageNotes(count);
     countReport(snapshot.table, snapshot.played, now, count, soundStats().samples - queuedBefore);
-    callFrameSite();
+    hostFrame();
     g_runTime += kFrameSeconds;
 }
+
+void idleFrame() {
+    hostFrame();
+    g_runTime += kFrameSeconds;
+}
+
+double runTime() { return g_runTime; }
+
+namespace {
 
 bool writeOutputs(std::string& error) {
     if (!writeCallouts("", error)) return false;

@@ -26,6 +26,9 @@ SoundStats soundStats();
 // The name of the i-th sample handed over (as in callouts.tsv); empty past the end.
 std::string timelineSample(size_t index);
 
+// Copies `count` samples of the mix from sample `from` on (silence past its end), for playing it live.
+void copyMix(size_t from, size_t count, float* out);
+
 // callouts.wav (the mix) and callouts.tsv (the timeline) in `folder`.
 bool writeCallouts(const std::string& folder, std::string& error);
 

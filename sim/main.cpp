@@ -1,4 +1,4 @@
-// korvane-sim: the host game, simulated headless, for the plug-in's whole-behaviour tests and the demo.
+// korvane-sim: the host game, simulated, for the plug-in's whole-behaviour tests, the demo and play.
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,8 +18,10 @@
 #include "HostMemory.h"
 #include "IniFile.h"
 #include "LiveAudio.h"
+#include "Play.h"
 #include "Script.h"
 #include "Session.h"
+#include "WindowCommands.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ const char* const kUsage =
     "usage: korvane-sim run [--live] SCRIPT  run a script file (\"-\" reads standard input)\n"
     "       korvane-sim demo [--live]        load the plug-in, draw its front-end page, print Korvane.ini;\n"
     "                                        then drive and replay stage 1 when Maps/tracks.ini names it\n"
+    "       korvane-sim play [STAGE]          play stage STAGE (default 1) in a window at real speed, the\n"
+    "                                        plug-in's GUI over it, the co-driver heard live\n"
     "       korvane-sim --help\n"
     "--live: afterwards, play the run's callouts through the default audio output at real speed.\n";
 
@@ -62,6 +66,15 @@ bool enterGameFolder() {
     return chdir(path[0] ? path : "/") == 0;
 }
 
+bool playStageOf(const std::vector<std::string>& args, int& stage) {
+    stage = 1;
+    if (args.empty()) return true;
+    char* end = nullptr;
+    const long n = std::strtol(args[0].c_str(), &end, 10);
+    stage = static_cast<int>(n);
+    return !args[0].empty() && *end == '\0' && n >= 0 && n <= 99;
+}
+
 int finish(int code) {
     std::cout.flush();
     std::fflush(stdout);
@@ -78,10 +91,11 @@ int main(int argc, char** argv) {
     sim::addGameCommands(script);
     sim::addEditorCommands(script);
     sim::addLiveCommands(script);
+    sim::addWindowCommands(script);
 
     std::string command = argc > 1 ? argv[1] : "";
     if (command == "--help" || command == "-h") {
-        std::cout << kUsage << kAbout << script.helpText() << kExitCodes;
+        std::cout << kUsage << kAbout << script.helpText() << "\nplay: " << sim::kPlayControls << kExitCodes;
         return sim::kExitOk;
     }
     std::vector<std::string> rest(argv + std::min(argc, 2), argv + argc);
@@ -92,7 +106,9 @@ int main(int argc, char** argv) {
     }
     bool demo = command == "demo" && rest.empty();
     bool run = command == "run" && rest.size() == 1;
-    if (!demo && !run) {
+    int playStage = 0;
+    bool play = command == "play" && !live && rest.size() <= 1 && playStageOf(rest, playStage);
+    if (!demo && !run && !play) {
         std::cerr << kUsage;
         return sim::kExitUsage;
     }
@@ -120,6 +136,7 @@ int main(int argc, char** argv) {
         return sim::kExitScriptError;
     }
     if (!sim::placeHostMemory()) return sim::kExitScriptError;
+    if (play) return finish(sim::play(script, playStage));
     if (demo && !sim::iniValue("Maps/tracks.ini", "Map01", "TrackName", "").empty())
         demoText.str(std::string(sim::kDemoScript) + sim::kDemoStageScript);
     const int code = script.run(*in, source);
