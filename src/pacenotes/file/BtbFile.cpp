@@ -122,7 +122,13 @@ BtbReadResult BtbFile::readRecords() const {
 }
 
 BtbReadResult BtbFile::read() {
+    // Replacing the stage's notes with nothing would lose them all: a file that is not there or holds
+    // no pace notes is refused.
+    constexpr const char* origin = "rbr::pacenotes::file::BtbFile::read()";
+    if (!ini::fileExists(path()))
+        throw Exception(origin, config::translate("FileDontExist", config::mainStringsFile()));
     BtbReadResult result = readRecords();
+    if (result.records.empty()) throw Exception(origin, config::translate("NoPaceNotes", config::mainStringsFile()));
     auto list = PaceNoteList::current();
     if (list && list->count() > 0) {
         list->replaceNotes(result.records);

@@ -24,6 +24,7 @@ public:
 
     // Reads the file into the current stage's list when the stage has a list that is not empty: the
     // stage keeps its own markers, the file's markers are dropped, the result is sorted by location.
+    // A missing file, or one without a readable record, raises Exception and changes nothing.
     BtbReadResult read();
     // Reads the records only. A "count" beyond the "P" sections that exist reads no further than
     // they go; a record whose distance is not a finite number is dropped and counted.

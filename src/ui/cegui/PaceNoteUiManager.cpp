@@ -76,7 +76,6 @@ void PaceNoteUiManager::updateCursorAndVisibility(int32_t mode) {
     if (modes_) context.getMouseCursor().setDefaultImage("TaharezLook/MouseArrow");
     else context.getMouseCursor().setDefaultImage(static_cast<const CEGUI::Image*>(nullptr));
     rootWindow_->setVisible(modes_ != 0 && guiShownInGameMode(mode));
-    if (windowHook_) windowHook_->updateCursor();
 }
 
 void PaceNoteUiManager::setShowReplayHUD(bool value) {

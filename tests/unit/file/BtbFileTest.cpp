@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "FileTestSupport.h"
 #include "core/Exception.h"
@@ -16,7 +17,7 @@ namespace {
 class BtbFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game.writeLanguage("strings.ini", "[STRINGS]\nWriteIniFailed=Cannot write the ini file\nNoPaceNotes=No pace notes\n");
+        game.writeLanguage("strings.ini", "[STRINGS]\nWriteIniFailed=Cannot write the ini file\nNoPaceNotes=No pace notes\nFileDontExist=File does not exist\n");
         file = game.file("notes.ini");
     }
     std::string key(const std::string& section, const std::string& name) {
@@ -113,6 +114,31 @@ TEST_F(BtbFileTest, ReadingChangesNothingWithoutAListToReplace) {
     const auto result = BtbFile(file).read();
     EXPECT_FALSE(result.applied);
     EXPECT_EQ(result.records.size(), 1u);
+}
+
+TEST_F(BtbFileTest, AMissingFileOrOneWithoutNotesIsRefusedAndTheStageKeepsItsNotes) {
+    struct Case {
+        const char* content;  // null: no file
+        const char* message;
+    } cases[] = {
+        {nullptr, "File does not exist"},
+        {"[PaceNotes]\nthis is no pace-note file\n", "No pace notes"},
+        {"[PACENOTES]\ncount=0\n", "No pace notes"},
+        {"[PACENOTES]\ncount=1\n[P0]\ntype=3\ndistance=nan\nflag=0\n", "No pace notes"},
+    };
+    for (const Case& c : cases) {
+        std::remove(file.c_str());
+        if (c.content) writeIni(c.content);
+        host.setList({note(21, 0.0f), note(5, 50.0f), note(22, 500.0f)});
+        try {
+            BtbFile(file).read();
+            ADD_FAILURE() << "no exception for " << (c.content ? c.content : "(no file)");
+        } catch (const rbr::Exception& e) {
+            EXPECT_EQ(e.message(), c.message);
+            EXPECT_EQ(e.origin(), "rbr::pacenotes::file::BtbFile::read()");
+        }
+        EXPECT_EQ(host.list().size(), 3u) << (c.content ? c.content : "(no file)");
+    }
 }
 
 TEST_F(BtbFileTest, DistancesThatAreNotFiniteNumbersAreDroppedAndCounted) {
