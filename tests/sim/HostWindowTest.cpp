@@ -3,6 +3,7 @@
 // the per-frame drawing call with the host's object, and the HUD in the picture.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -154,6 +155,27 @@ TEST_F(HostWindow, TheHostDrawsItsHudWhileDrivingAndAReplayShowsItOnlyThroughDra
         EXPECT_GT(scene[c], withHud[c] + 10) << "channel " << c;
         EXPECT_EQ(withHud[c], drawnHud[c]) << "channel " << c;
     }
+}
+
+TEST(Play, TheBuiltInDriverDrivesTheStageInTheWindowWithThePlugInCallingOut) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display for the window (./dev test runs this suite under xvfb-run)";
+    GameFolder game;  // the plug-in itself and the demo stage with its default voice
+    auto r = game.runProgram({"play", "1", "--frames", "240"});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("loaded Korvane\n"), std::string::npos) << r.out;
+    float seconds = 0, metres = 0;
+    int mode = 0;
+    size_t samples = 0;
+    const auto at = r.out.find("played ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "played %f s: game mode %d, car at %f m, %zu co-driver samples", &seconds,
+                          &mode, &metres, &samples),
+              4)
+        << r.out;
+    EXPECT_NEAR(seconds, 4.f, 0.05f);  // 240 frames of the host's 60 a second
+    EXPECT_EQ(mode, 1);
+    EXPECT_GT(metres, 5.f);
+    EXPECT_GT(samples, 0u) << "the first turn is called out within the first seconds";
 }
 
 TEST(HostFrameCall, TheRedirectedCallMustHandOnTheHostsObject) {
