@@ -15,6 +15,7 @@
 #include "HostMemory.h"
 #include "LiveAudio.h"
 #include "Session.h"
+#include "SoundPlayer.h"
 
 namespace sim {
 
@@ -74,7 +75,7 @@ void gameFrame(bool byHand) {
 
 }  // namespace
 
-int play(Script& script, int stage) {
+int play(Script& script, int stage, long frameLimit) {
     std::string error;
     if (!openWindow(false, error)) {
         std::fprintf(stderr, "korvane-sim: %s\n", error.c_str());
@@ -90,7 +91,8 @@ int play(Script& script, int stage) {
     bool byHand = false;
     auto next = std::chrono::steady_clock::now();
     const auto frameTime = std::chrono::microseconds(1000000 / 60);
-    while (!windowClosed() && !keys.pressed(SDL_SCANCODE_F10)) {
+    long played = 0;
+    while (!windowClosed() && !keys.pressed(SDL_SCANCODE_F10) && (frameLimit == 0 || played++ < frameLimit)) {
         const Uint8* state = SDL_GetKeyboardState(nullptr);
         if (state[SDL_SCANCODE_UP] || state[SDL_SCANCODE_DOWN]) byHand = true;
         if (keys.pressed(SDL_SCANCODE_F2)) byHand = false;
@@ -112,6 +114,8 @@ int play(Script& script, int stage) {
         if (next > now) std::this_thread::sleep_for(next - now);
         else next = now;
     }
+    std::printf("played %.1f s: game mode %d, car at %.1f m, %zu co-driver samples\n", runTime(), image().gameMode,
+                carLocation(), soundStats().samples);
     return kExitOk;
 }
 

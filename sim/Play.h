@@ -5,9 +5,9 @@
 
 namespace sim {
 
-// Opens the window, loads the plug-in and the stage, and runs until the player closes the window.
-// Returns the exit code.
-int play(Script& script, int stage);
+// Opens the window, loads the plug-in and the stage, and runs until the player closes the window (or
+// for `frames` frames when that is not 0). Returns the exit code.
+int play(Script& script, int stage, long frames);
 
 extern const char* const kPlayControls;
 

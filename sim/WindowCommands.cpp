@@ -140,6 +140,16 @@ void addInputCommands(Script& script) {
                    }
                    return true;
                });
+    script.add("leave", "leave", "move the mouse out of the window (WM_MOUSELEAVE)",
+               [](const Words& args, std::string& error) {
+                   if (!args.empty()) return fail(error, "usage: leave");
+                   if (!needWindow(error)) return false;
+                   SDL_Event e{};
+                   e.type = SDL_WINDOWEVENT;
+                   e.window.event = SDL_WINDOWEVENT_LEAVE;
+                   deliverInput(e);
+                   return true;
+               });
     script.add("wheel", "wheel N", "turn the mouse wheel N notches at once (positive away from the player)",
                [](const Words& args, std::string& error) {
                    long n = 0;

@@ -19,6 +19,7 @@ struct InputState {
     int x = 0, y = 0;
     uint32_t buttons = 0;           // MK_ flags of the held buttons
     std::set<uint32_t> keysDown;    // by scan code and extended bit
+    LParam typingKey = 0;           // lParam of the key down whose characters come now (WM_CHAR repeats it)
     bool shift = false, control = false;
 };
 
@@ -47,15 +48,17 @@ bool buttonMessages(uint8_t button, ButtonMessages& m) {
     }
 }
 
-// WM_CHAR in UTF-16 code units, as a Unicode window gets it.
+// WM_CHAR in UTF-16 code units, as a Unicode window gets it, with the lParam of the key that typed it
+// (a repeat count of 1 alone for text that came without a key).
 void sendCharacter(char32_t c) {
+    const LParam l = state().typingKey ? state().typingKey : 1;
     if (c > 0xFFFF) {
         c -= 0x10000;
-        sendMessage(wm::Char, WParam(0xD800 + (c >> 10)), 1);
-        sendMessage(wm::Char, WParam(0xDC00 + (c & 0x3FF)), 1);
+        sendMessage(wm::Char, WParam(0xD800 + (c >> 10)), l);
+        sendMessage(wm::Char, WParam(0xDC00 + (c & 0x3FF)), l);
         return;
     }
-    sendMessage(wm::Char, WParam(c), 1);
+    sendMessage(wm::Char, WParam(c), l);
 }
 
 // Decodes UTF-8; a malformed byte stands for itself (Latin-1), as a lenient reader would take it.
@@ -95,8 +98,10 @@ void deliverKey(const SDL_KeyboardEvent& e) {
     else s.keysDown.erase(id);
     if (key->virtualKey == 0x10) s.shift = down;
     if (key->virtualKey == 0x11) s.control = down;
-    sendMessage(down ? wm::KeyDown : wm::KeyUp, key->virtualKey,
-                LParam(wm::keyLParam(key->scanCode, key->extended, down ? wasDown : true, !down)));
+    const LParam l = LParam(wm::keyLParam(key->scanCode, key->extended, down ? wasDown : true, !down));
+    sendMessage(down ? wm::KeyDown : wm::KeyUp, key->virtualKey, l);
+    // Characters typed from now on come from this key until it is released (modifiers type nothing).
+    if (key->virtualKey != 0x10 && key->virtualKey != 0x11) s.typingKey = down ? l : 0;
     if (down) sendControlCharacter(*key);
 }
 

@@ -29,8 +29,9 @@ const char* const kUsage =
     "usage: korvane-sim run [--live] SCRIPT  run a script file (\"-\" reads standard input)\n"
     "       korvane-sim demo [--live]        load the plug-in, draw its front-end page, print Korvane.ini;\n"
     "                                        then drive and replay stage 1 when Maps/tracks.ini names it\n"
-    "       korvane-sim play [STAGE]          play stage STAGE (default 1) in a window at real speed, the\n"
-    "                                        plug-in's GUI over it, the co-driver heard live\n"
+    "       korvane-sim play [STAGE] [--frames N]  play stage STAGE (default 1) in a window at real speed,\n"
+    "                                        the plug-in's GUI over it, the co-driver heard live (for N\n"
+    "                                        frames, or until the window is closed)\n"
     "       korvane-sim --help\n"
     "--live: afterwards, play the run's callouts through the default audio output at real speed.\n";
 
@@ -66,13 +67,24 @@ bool enterGameFolder() {
     return chdir(path[0] ? path : "/") == 0;
 }
 
-bool playStageOf(const std::vector<std::string>& args, int& stage) {
-    stage = 1;
-    if (args.empty()) return true;
+bool parseCount(const std::string& text, long max, long& value) {
     char* end = nullptr;
-    const long n = std::strtol(args[0].c_str(), &end, 10);
+    value = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && value >= 0 && value <= max;
+}
+
+// play [STAGE] [--frames N]
+bool playArgs(std::vector<std::string> args, int& stage, long& frames) {
+    stage = 1;
+    frames = 0;
+    if (args.size() >= 2 && args[args.size() - 2] == "--frames") {
+        if (!parseCount(args.back(), 1000000, frames) || frames == 0) return false;
+        args.resize(args.size() - 2);
+    }
+    long n = 1;
+    if (args.size() > 1 || (args.size() == 1 && !parseCount(args[0], 99, n))) return false;
     stage = static_cast<int>(n);
-    return !args[0].empty() && *end == '\0' && n >= 0 && n <= 99;
+    return true;
 }
 
 int finish(int code) {
@@ -107,7 +119,8 @@ int main(int argc, char** argv) {
     bool demo = command == "demo" && rest.empty();
     bool run = command == "run" && rest.size() == 1;
     int playStage = 0;
-    bool play = command == "play" && !live && rest.size() <= 1 && playStageOf(rest, playStage);
+    long playFrames = 0;
+    bool play = command == "play" && !live && playArgs(rest, playStage, playFrames);
     if (!demo && !run && !play) {
         std::cerr << kUsage;
         return sim::kExitUsage;
@@ -136,7 +149,7 @@ int main(int argc, char** argv) {
         return sim::kExitScriptError;
     }
     if (!sim::placeHostMemory()) return sim::kExitScriptError;
-    if (play) return finish(sim::play(script, playStage));
+    if (play) return finish(sim::play(script, playStage, playFrames));
     if (demo && !sim::iniValue("Maps/tracks.ini", "Map01", "TrackName", "").empty())
         demoText.str(std::string(sim::kDemoScript) + sim::kDemoStageScript);
     const int code = script.run(*in, source);

@@ -3,6 +3,7 @@
 // the per-frame drawing call with the host's object, and the HUD in the picture.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -54,21 +55,23 @@ TEST_F(HostWindow, InputArrivesAsWin32MessagesThroughTheInstalledProcedure) {
          {"0x0200 0x00000000 0x0014000a", "0x0207 0x00000010 0x0014000a", "0x0208 0x00000000 0x0014000a",
           "0x0207 0x00000010 0x0014000a", "0x0208 0x00000000 0x0014000a"}},
         {"two notches towards the player", "wheel -2", {"0x020a 0xff100000 *"}},
+        {"leaving the window", "leave", {"0x02a3 0x00000000 0x00000000"}},
         {"one notch away", "wheel 1", {"0x020a 0x00780000 *"}},
         // Extended key: bit 24 of lParam; key up sets bits 30 and 31.
         {"right arrow", "key Right", {"0x0100 0x00000027 0x014d0001", "0x0101 0x00000027 0xc14d0001"}},
         {"keypad enter", "key KeypadEnter",
-         {"0x0100 0x0000000d 0x011c0001", "0x0102 0x0000000d 0x00000001", "0x0101 0x0000000d 0xc11c0001"}},
+         {"0x0100 0x0000000d 0x011c0001", "0x0102 0x0000000d 0x011c0001", "0x0101 0x0000000d 0xc11c0001"}},
         // A key held down repeats with the previous-state bit.
         {"held key", "key A down\nkey A down\nkey A up",
          {"0x0100 0x00000041 0x001e0001", "0x0100 0x00000041 0x401e0001", "0x0101 0x00000041 0xc01e0001"}},
         {"typed text", "type aB",
-         {"0x0100 0x00000041 0x001e0001", "0x0102 0x00000061 0x00000001", "0x0101 0x00000041 0xc01e0001",
-          "0x0100 0x00000010 0x002a0001", "0x0100 0x00000042 0x00300001", "0x0102 0x00000042 0x00000001",
+         {"0x0100 0x00000041 0x001e0001", "0x0102 0x00000061 0x001e0001", "0x0101 0x00000041 0xc01e0001",
+          "0x0100 0x00000010 0x002a0001", "0x0100 0x00000042 0x00300001", "0x0102 0x00000042 0x00300001",
           "0x0101 0x00000042 0xc0300001", "0x0101 0x00000010 0xc02a0001"}},
+        // WM_CHAR repeats the lParam of the key that typed it; text without a key has none.
         {"text without a key", "type \xc3\xa9\xe2\x82\xac", {"0x0102 0x000000e9 0x00000001", "0x0102 0x000020ac 0x00000001"}},
         {"control character", "key Control down\nkey C\nkey Control up",
-         {"0x0100 0x00000011 0x001d0001", "0x0100 0x00000043 0x002e0001", "0x0102 0x00000003 0x00000001",
+         {"0x0100 0x00000011 0x001d0001", "0x0100 0x00000043 0x002e0001", "0x0102 0x00000003 0x002e0001",
           "0x0101 0x00000043 0xc02e0001", "0x0101 0x00000011 0xc01d0001"}},
         // Mouse messages carry the held keys and buttons in wParam.
         {"shift click", "key Shift down\nclick 5 6\nkey Shift up",
@@ -154,6 +157,27 @@ TEST_F(HostWindow, TheHostDrawsItsHudWhileDrivingAndAReplayShowsItOnlyThroughDra
         EXPECT_GT(scene[c], withHud[c] + 10) << "channel " << c;
         EXPECT_EQ(withHud[c], drawnHud[c]) << "channel " << c;
     }
+}
+
+TEST(Play, TheBuiltInDriverDrivesTheStageInTheWindowWithThePlugInCallingOut) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display for the window (./dev test runs this suite under xvfb-run)";
+    GameFolder game;  // the plug-in itself and the demo stage with its default voice
+    auto r = game.runProgram({"play", "1", "--frames", "240"});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("loaded Korvane\n"), std::string::npos) << r.out;
+    float seconds = 0, metres = 0;
+    int mode = 0;
+    size_t samples = 0;
+    const auto at = r.out.find("played ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "played %f s: game mode %d, car at %f m, %zu co-driver samples", &seconds,
+                          &mode, &metres, &samples),
+              4)
+        << r.out;
+    EXPECT_NEAR(seconds, 4.f, 0.05f);  // 240 frames of the host's 60 a second
+    EXPECT_EQ(mode, 1);
+    EXPECT_GT(metres, 5.f);
+    EXPECT_GT(samples, 0u) << "the first turn is called out within the first seconds";
 }
 
 TEST(HostFrameCall, TheRedirectedCallMustHandOnTheHostsObject) {
