@@ -82,9 +82,11 @@ TEST_F(Gui, DoubleClicksToggleTheEditorsAndTheCursorIsHiddenAndShownInPairs) {
         {"left opens the editor", "dblclick 500 400\nmove 505 400\nmove 506 401", true, "cursor hidden counter -1 shows 0 hides 1"},
         {"left again closes it", "dblclick 300 300\nmove 305 300\nmove 306 301", false, "cursor shown counter 0 shows 1 hides 1"},
         {"right opens the camera editor", "dblclick 700 200 right\nmove 705 200", true, "cursor hidden counter -1 shows 1 hides 2"},
-        {"right again closes it", "dblclick 100 600 right\nmove 105 600", false, "cursor shown counter 0 shows 2 hides 2"},
-        {"menus: nothing happens", "mode 0\ndblclick 400 500\nmove 405 500", false, "cursor shown counter 0 shows 2 hides 2"},
-        {"back on the stage nothing was opened", "mode 1\nmove 600 100", false, "cursor shown counter 0 shows 2 hides 2"},
+        {"leaving the window shows the cursor", "leave", true, "cursor shown counter 0 shows 2 hides 2"},
+        {"coming back hides it again", "move 710 210", true, "cursor hidden counter -1 shows 2 hides 3"},
+        {"right again closes it", "dblclick 100 600 right\nmove 105 600", false, "cursor shown counter 0 shows 3 hides 3"},
+        {"menus: nothing happens", "mode 0\ndblclick 400 500\nmove 405 500", false, "cursor shown counter 0 shows 3 hides 3"},
+        {"back on the stage nothing was opened", "mode 1\nmove 600 100", false, "cursor shown counter 0 shows 3 hides 3"},
     };
     std::string script = "window\nload\nstage 41\npatches\n";
     for (const Step& s : steps) script += std::string("echo == ") + s.name + "\n" + s.commands + "\nframes 1\ngui\ncursor\n";
