@@ -18,41 +18,29 @@ public:
     float value;
 };
 
-template <class Object>
-class SpinnerPropertyController : public PropertyController<Object, float> {
-    using Base = PropertyController<Object, float>;
+// A spinner bound to a float or an integer value; loading the value ends any acceleration run.
+template <class Object, class Value>
+class SpinnerValueController : public PropertyController<Object, Value> {
+    using Base = PropertyController<Object, Value>;
 
 public:
-    SpinnerPropertyController(RbrSpinner* spinner, Object* object, typename Base::Getter getter,
-                              typename Base::Setter setter)
+    SpinnerValueController(RbrSpinner* spinner, Object* object, typename Base::Getter getter,
+                           typename Base::Setter setter)
         : Base(spinner, CEGUI::Spinner::EventValueChanged, object, std::move(getter), std::move(setter)) {}
 
 protected:
-    float controlValue(CEGUI::Window& control) const override {
-        return float(static_cast<RbrSpinner&>(control).getCurrentValue());
+    Value controlValue(CEGUI::Window& control) const override {
+        return Value(static_cast<RbrSpinner&>(control).getCurrentValue());
     }
-    void showValue(CEGUI::Window& control, const float& value) override {
+    void showValue(CEGUI::Window& control, const Value& value) override {
         static_cast<RbrSpinner&>(control).setValue(value);
     }
 };
 
 template <class Object>
-class IntSpinnerPropertyController : public PropertyController<Object, int> {
-    using Base = PropertyController<Object, int>;
-
-public:
-    IntSpinnerPropertyController(RbrSpinner* spinner, Object* object, typename Base::Getter getter,
-                                 typename Base::Setter setter)
-        : Base(spinner, CEGUI::Spinner::EventValueChanged, object, std::move(getter), std::move(setter)) {}
-
-protected:
-    int controlValue(CEGUI::Window& control) const override {
-        return int(static_cast<RbrSpinner&>(control).getCurrentValue());
-    }
-    void showValue(CEGUI::Window& control, const int& value) override {
-        static_cast<RbrSpinner&>(control).setValue(value);
-    }
-};
+using SpinnerPropertyController = SpinnerValueController<Object, float>;
+template <class Object>
+using IntSpinnerPropertyController = SpinnerValueController<Object, int>;
 
 template <class Object>
 class CheckboxPropertyController : public PropertyController<Object, bool> {
