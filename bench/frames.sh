@@ -29,6 +29,11 @@ declare -A AFTER=([bare]="" [plugin]="" [messagebox]="menu import-btb broken.btb
 
 median_of() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
+# glibc moves its mmap threshold up once a large block is freed: a process that loaded the GUI's skin
+# no longer maps and unmaps (and zero-faults) the window system's large per-frame buffers, the bare
+# one does, which alone made the bare frame several times slower. One fixed threshold for every case.
+export GLIBC_TUNABLES=glibc.malloc.mmap_threshold=67108864
+
 declare -A TIMES
 for ((round = 1; round <= ROUNDS; round++)); do
   for name in "${ORDER[@]}"; do
@@ -50,3 +55,8 @@ for name in "${ORDER[@]}"; do
   awk -v n="$name" -v t="${MEDIAN[$name]}" -v b="${MEDIAN[bare]}" \
     'BEGIN {printf "%-11s %8.3f ms per frame  %5.2fx the bare frame  %+7.3f ms\n", n, t, t / b, t - b}'
 done
+# The goals: the plug-in with none of its windows open costs at most 5 %, its message box at most 3 ms.
+awk -v p="${MEDIAN[plugin]}" -v m="${MEDIAN[messagebox]}" -v b="${MEDIAN[bare]}" 'BEGIN {
+  printf "goal plugin <= 1.05x the bare frame: %s\n", (p <= 1.05 * b) ? "met" : "missed"
+  printf "goal messagebox <= the bare frame + 3 ms: %s\n", (m <= b + 3) ? "met" : "missed"
+}'
