@@ -11,6 +11,7 @@
 #include <string>
 
 #include "HostFunctions.h"
+#include "ReplayClock.h"
 
 namespace sim {
 
@@ -90,6 +91,7 @@ bool placeHostMemory() {
         return false;
     }
     bindHostFunctions(g_image.functions);
+    installReplaySound();
     g_image.hasCoDriverBank = 1;
     g_image.calloutLeadTime = kCalloutLeadTime;
     return true;

@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "core/Settings.h"
 #include "core/host/Host.h"
+#include "../unit/support/FakeHost.h"
 #include "ui/cegui/PaceNoteUiManager.h"
 
 namespace guitest {
@@ -18,12 +20,19 @@ using rbr::ui::cegui::PaceNoteUiManager;
 
 namespace {
 
-// The host as far as the GUI sees it: a device (the null renderer draws on nothing) and a game mode.
-// No code page, so no render hook: the tests draw nothing.
-rbr::abi::HostImage& hostImage() {
-    static rbr::abi::HostImage image{};
-    return image;
+// The host as far as the GUI sees it: a device (the null renderer draws on nothing) and a game mode,
+// found through the platform's module stand-in. The code page's drawing call has no target, so the
+// tests draw nothing.
+std::unique_ptr<testsupport::FakeHost>& host() {
+    static std::unique_ptr<testsupport::FakeHost> standIn;
+    return standIn;
 }
+rbr::abi::HostImage& hostImage() { return host()->image; }
+}  // namespace
+
+testsupport::FakeHost& fakeHost() { return *host(); }
+
+namespace {
 
 std::string& folder() {
     static std::string path;
@@ -43,15 +52,15 @@ public:
                                      templ + "/Plugins/Korvane/language");
         rbr::setHostFolder(templ);
         static int device;
+        host() = std::make_unique<testsupport::FakeHost>();
         hostImage().graphicsDevice = &device;
-        rbr::testing::installHost(&hostImage());
         // The host tells its listeners while its image still holds the old mode, 0 at the first change.
         PaceNoteUiManager::getInstance().onGameModeNotification(1);
         hostImage().gameMode = 1;
         ASSERT_TRUE(PaceNoteUiManager::getInstance().running()) << "the GUI did not start on the null renderer";
     }
     void TearDown() override {
-        rbr::testing::installHost(nullptr);
+        host().reset();
         rbr::setHostFolder("");
         std::error_code ignored;
         fs::remove_all(folder(), ignored);

@@ -6,7 +6,14 @@
 
 #include <string>
 
+namespace testsupport {
+class FakeHost;
+}
+
 namespace guitest {
+
+// The stand-in host the GUI runs on (a stage's notes, the event hub, the host's heap).
+testsupport::FakeHost& fakeHost();
 
 // The test game folder (host folder of the plug-in while the program runs).
 const std::string& gameFolder();
