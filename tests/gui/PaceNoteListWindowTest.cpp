@@ -47,6 +47,10 @@ protected:
     static std::string cellText(unsigned row, unsigned column) {
         return list().getItemAtGridReference(CEGUI::MCLGridRef(row, column))->getText().c_str();
     }
+    static CEGUI::Colour locationColour(unsigned row) {
+        auto* item = static_cast<CEGUI::ListboxTextItem*>(list().getItemAtGridReference(CEGUI::MCLGridRef(row, 0)));
+        return item->getTextColours().d_top_left;
+    }
     static std::string title() { return window().frame()->getText().c_str(); }
     static void click(const char* path) {
         CEGUI::Window* button = window().frame()->getChild(path);
@@ -60,7 +64,7 @@ TEST_F(ListWindow, ShowsTheStagesNotesFarthestFirstWithoutTheFileRecords) {
     const char* expected[] = {"800.0", "500.0", "300.0", "100.0", "0.0"};
     for (unsigned row = 0; row < 5; ++row) EXPECT_EQ(cellText(row, 0), expected[row]) << row;
     EXPECT_EQ(title(), "=Maps\\track07.dls (5)");
-    EXPECT_EQ(list().getItemAtGridReference(CEGUI::MCLGridRef(0, 0))->getTextColours().d_top_left,
+    EXPECT_EQ(locationColour(0),
               CEGUI::Colour(0xFFFFFFFF))
         << "the marker's location is drawn white until the highlight says otherwise";
 }
@@ -115,13 +119,13 @@ TEST_F(ListWindow, TheNoteAheadOfTheCarIsGreenAndOnlyIt) {
     window().highlight();
     const CEGUI::Colour green(0, 1, 0, 1), white(1, 1, 1, 1);
     for (unsigned row = 0; row < 5; ++row)
-        EXPECT_EQ(list().getItemAtGridReference(CEGUI::MCLGridRef(row, 0))->getTextColours().d_top_left,
+        EXPECT_EQ(locationColour(row),
                   row == 2 ? green : white)
             << cellText(row, 0);
     window().onCarPosition(850);  // every note behind the car
     window().highlight();
     for (unsigned row = 0; row < 5; ++row)
-        EXPECT_EQ(list().getItemAtGridReference(CEGUI::MCLGridRef(row, 0))->getTextColours().d_top_left, white);
+        EXPECT_EQ(locationColour(row), white);
     fakeHost().image.functions.stageLocation = nullptr;
 }
 
