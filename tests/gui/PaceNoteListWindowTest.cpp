@@ -2,6 +2,8 @@
 // manager's rows and events, its title marks, its buttons and the note ahead of the car.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "../unit/support/FakeHost.h"
 #include "GuiEnvironment.h"
 #include "editor/PaceNoteManager.h"
@@ -52,8 +54,15 @@ protected:
         return item->getTextColours().d_top_left;
     }
     static std::string title() { return window().frame()->getText().c_str(); }
-    static void click(const char* path) {
-        CEGUI::Window* button = window().frame()->getChild(path);
+    // The add and delete buttons carry the panel's name in their own: "pnlCarPosition/btnAdd".
+    static CEGUI::Window* button(const char* name) {
+        CEGUI::Window* client = window().frame()->getChild("clientWindow");
+        for (size_t i = 0; i < client->getChildCount(); ++i)
+            if (client->getChildAtIdx(i)->getName() == name) return client->getChildAtIdx(i);
+        throw std::runtime_error(std::string("no button ") + name);
+    }
+    static void click(const char* name) {
+        CEGUI::Window* button = ListWindow::button(name);
         CEGUI::WindowEventArgs args(button);
         button->fireEvent(CEGUI::PushButton::EventClicked, args, CEGUI::PushButton::EventNamespace);
     }
@@ -91,23 +100,23 @@ TEST_F(ListWindow, ApplyAddAndDeleteKeepTheRowsTextsCurrentAndMarkTheTitle) {
     // A deleted row's place goes to the next row, which is selected; a marker cannot be deleted.
     list().clearAllSelections();
     list().setItemSelectState(CEGUI::MCLGridRef(1, 0), true);
-    click("clientWindow/pnlCarPosition/btnDelete");
+    click("pnlCarPosition/btnDelete");
     ASSERT_EQ(list().getRowCount(), 5u);
     EXPECT_EQ(cellText(1, 0), "300.1");
     list().clearAllSelections();
     list().setItemSelectState(CEGUI::MCLGridRef(0, 0), true);  // FINISH
-    EXPECT_TRUE(window().frame()->getChild("clientWindow/pnlCarPosition/btnDelete")->isDisabled());
-    click("clientWindow/pnlCarPosition/btnDelete");
+    EXPECT_TRUE(button("pnlCarPosition/btnDelete")->isDisabled());
+    click("pnlCarPosition/btnDelete");
     EXPECT_EQ(list().getRowCount(), 5u);
     EXPECT_EQ(fakeHost().stageNotes().size(), 6u) << "five shown notes and the file record in the host's list";
 }
 
 TEST_F(ListWindow, NothingSelectedAddAndDeleteOnlyDisableThemselves) {
     list().clearAllSelections();
-    for (const char* path : {"clientWindow/pnlCarPosition/btnAdd", "clientWindow/pnlCarPosition/btnDelete"}) {
-        window().frame()->getChild(path)->enable();
+    for (const char* path : {"pnlCarPosition/btnAdd", "pnlCarPosition/btnDelete"}) {
+        button(path)->enable();
         click(path);
-        EXPECT_TRUE(window().frame()->getChild(path)->isDisabled()) << path;
+        EXPECT_TRUE(button(path)->isDisabled()) << path;
     }
     EXPECT_EQ(list().getRowCount(), 5u);
     EXPECT_EQ(manager().mode(), PaceNoteManager::ModeBrowse);
