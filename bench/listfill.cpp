@@ -36,6 +36,7 @@ void startGui() {
     CEGUI::SchemeManager::getSingleton().createFromFile("TaharezLook.scheme");
     CEGUI::WindowFactoryManager::getSingleton().addFalagardWindowMapping(
         "TaharezLook/RbrMultiColumnList", "RbrMultiColumnList", "TaharezLook/MultiColumnList", "Core/MultiColumnList");
+    CEGUI::FontManager::getSingleton().createFromFile("DejaVuSans-10.font");
     CEGUI::System::getSingleton().getDefaultGUIContext().setDefaultFont("DejaVuSans-10");
 }
 

@@ -71,6 +71,9 @@ void PaceNoteListWindow::buildTree() {
     place(frameWindow_, 0, 0, 300, 450);
     frameWindow_->setMaxSize(CEGUI::USize(CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
     frameWindow_->setText(utf8(text("Pacenotes")));
+    // The title shows a Windows path: its backslashes are not the text markup's escapes.
+    frameWindow_->setTextParsingEnabled(false);
+    frameWindow_->getTitlebar()->setTextParsingEnabled(false);
     frameWindow_->hide();
     ui.restoreWindowRect(frameWindow_);
     frameWindow_->subscribeEvent(CEGUI::FrameWindow::EventCloseClicked,
