@@ -1,0 +1,32 @@
+#include "core/MessageReporter.h"
+
+#include <cstdio>
+
+namespace rbr::pacenotes {
+
+namespace {
+
+class PrintingReporter : public MessageReporter {
+public:
+    void show(const std::string& title, const std::string& text) override {
+        std::printf("[Korvane] %s: %s\n", title.c_str(), text.c_str());
+        std::fflush(stdout);
+    }
+};
+
+MessageReporter*& installed() {
+    static MessageReporter* reporter = nullptr;
+    return reporter;
+}
+
+}  // namespace
+
+MessageReporter& messageReporter() {
+    static PrintingReporter printing;
+    MessageReporter* reporter = installed();
+    return reporter ? *reporter : printing;
+}
+
+void setMessageReporter(MessageReporter* reporter) { installed() = reporter; }
+
+}  // namespace rbr::pacenotes
