@@ -15,6 +15,7 @@
 #include "HostNames.h"
 #include "SoundPlayer.h"
 #include "Stage.h"
+#include "core/GameMode.h"
 
 namespace sim {
 
@@ -22,7 +23,6 @@ using rbr::pacenotes::PaceNoteRecord;
 
 namespace {
 
-constexpr int kDriving = 1, kReplay = 8, kLoading = 13;
 constexpr int kReplayPlaying = 2, kReplayPaused = 4;
 constexpr int kMaxFrames = 60 * 60 * 60;  // an hour of driving ends any run
 
@@ -123,8 +123,8 @@ void addGameCommands(Script& script) {
                    for (float& split : img.splitTimes) split = 0;
                    std::printf("stage %ld: %s, %d pace notes, %.1f m\n", n, stageTrackFile().c_str(), count,
                                img.currentStage->length);
-                   changeGameMode(kLoading);
-                   changeGameMode(kDriving);
+                   changeGameMode(rbr::gamemode::StageLoading);
+                   changeGameMode(rbr::gamemode::Driving);
                    return true;
                });
     script.add("drive", "drive [METRES]",
@@ -137,7 +137,7 @@ void addGameCommands(Script& script) {
                        error = "usage: drive [METRES]";
                        return false;
                    }
-                   if (img.gameMode != kDriving) changeGameMode(kDriving);
+                   if (img.gameMode != rbr::gamemode::Driving) changeGameMode(rbr::gamemode::Driving);
                    int frameCount = 0;
                    while (carLocation() < target && frameCount++ < kMaxFrames && img.car) {
                        driveFrame();
@@ -175,7 +175,7 @@ void addGameCommands(Script& script) {
                        return false;
                    }
                    auto& img = image();
-                   changeGameMode(kReplay);
+                   changeGameMode(rbr::gamemode::Replay);
                    replayRestart();
                    img.replay.state = kReplayPlaying;
                    int reports = 0;

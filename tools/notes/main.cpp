@@ -11,15 +11,17 @@
 #include <vector>
 
 #include "core/Exception.h"
+#include "core/MessageReporter.h"
 #include "core/Settings.h"
 #include "dls/DlsFile.h"
+#include "editor/file/BtbFile.h"
+#include "editor/file/TsvFile.h"
 #include "pacenotes/DefinitionStore.h"
-#include "pacenotes/MessageReporter.h"
+#include "pacenotes/FileNameRecords.h"
 #include "pacenotes/PaceNoteIdentifiers.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/config/DefinitionFiles.h"
-#include "pacenotes/file/BtbFile.h"
-#include "pacenotes/file/TsvFile.h"
+#include "pacenotes/config/DefinitionSet.h"
 
 namespace fs = std::filesystem;
 using rbr::dls::DlsFile;
@@ -109,16 +111,6 @@ std::string gameFolder(const Options& options, const std::string& track) {
     return {};
 }
 
-std::string fileName(const std::vector<PaceNoteRecord>& notes, uint32_t kind) {
-    std::string name;
-    for (const auto& r : notes) {
-        if (r.id() != kind || !r.nameChar(0)) continue;
-        name += r.nameChar(0);
-        if (r.nameChar(1)) name += r.nameChar(1);
-    }
-    return name;
-}
-
 // The definitions the stage names (or the default set), installed for names and the TSV columns.
 class Definitions {
 public:
@@ -126,20 +118,15 @@ public:
         rbr::pacenotes::setMessageReporter(&reporter_);
         if (game.empty()) return;
         rbr::setHostFolder(game);
-        store_.clear();
         for (uint32_t kind : {uint32_t(ids::PacenotesFile), uint32_t(ids::RangesFile)}) {
-            std::string name = fileName(notes, kind);
-            if (name.empty()) name = "Rbr.ini";
-            names_[kind] = name;
-            auto& files = rbr::pacenotes::config::DefinitionFiles::instance();
-            if (!files.exists(kind, name)) {
-                missing_.push_back(rbr::pacenotes::config::DefinitionFiles::folder(kind) + name);
-                continue;
-            }
-            rbr::pacenotes::config::PaceNoteDefinitions read;
-            files.read(kind, name, read);
-            store_.add(read);
+            std::string name = rbr::pacenotes::decodeFileName(notes, kind);
+            names_[kind] = name.empty() ? "Rbr.ini" : name;
         }
+        rbr::pacenotes::config::loadDefinitionSet(
+            store_, names_[ids::PacenotesFile], names_[ids::RangesFile],
+            [this](uint32_t kind, const std::string& name) {
+                missing_.push_back(rbr::pacenotes::config::DefinitionFiles::folder(kind) + name);
+            });
         rbr::pacenotes::setDefinitionLookup(&store_);
         loaded_ = !store_.definitions().empty();
     }
@@ -169,10 +156,7 @@ std::string describeFlags(const PaceNoteRecord& r) {
     if (r.isCalloutSetting()) extra += " value=" + std::to_string(r.calloutValue());
     if (r.isSoundIndex() || r.hasFlag(PaceNoteRecord::SoundFile)) extra += " sample=" + std::to_string(r.soundIndex());
     if (r.id() == ids::PacenotesFile || r.id() == ids::RangesFile) {
-        extra += " chars=\"";
-        if (r.nameChar(0)) extra += r.nameChar(0);
-        if (r.nameChar(0) && r.nameChar(1)) extra += r.nameChar(1);
-        extra += "\"";
+        extra += " chars=\"" + rbr::pacenotes::nameChars(r) + "\"";
     }
     if (r.hasFlag(PaceNoteRecord::NoLink)) extra += r.isCalloutSetting() || r.isSoundIndex() ? " sticky" : " nolink";
     return extra;

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "EngineHost.h"
+#include "codriver/PaceNoteHandler.h"
 #include "core/Settings.h"
-#include "pacenotes/PaceNoteHandler.h"
 #include "pacenotes/SoundPackage.h"
 
 namespace enginetest {

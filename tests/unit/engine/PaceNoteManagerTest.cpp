@@ -12,9 +12,9 @@
 
 #include "EngineHost.h"
 #include "core/Ini.h"
-#include "pacenotes/FileDialog.h"
-#include "pacenotes/MessageReporter.h"
-#include "pacenotes/PaceNoteManager.h"
+#include "core/MessageReporter.h"
+#include "editor/FileDialog.h"
+#include "editor/PaceNoteManager.h"
 #include "pacenotes/PaceNoteNumbers.h"
 
 namespace enginetest {
@@ -69,7 +69,6 @@ protected:
             }));
         }
     }
-    ~ManagerTest() override { FileDialogChannel::instance().clearSubscribers(); }
 
     // A stage whose list names its definition files, as the host loads it.
     void loadStage(const std::vector<PaceNoteRecord>& notes, const std::string& paceNotesFile = "Rbr.ini") {
