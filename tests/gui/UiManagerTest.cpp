@@ -107,7 +107,8 @@ TEST(UiManager, TheFrameCallDrawsTheGuiAndHandsTheHostsObjectOn) {
         EXPECT_EQ(hudCalls(), c.hudCalls) << "game mode " << c.gameMode;
     }
     manager.setShowReplayHUD(false);
-    EXPECT_NE(readFile("Plugins/Korvane/Korvane.ini").find("showReplayHUD=false"), std::string::npos);
+    EXPECT_NE(readFile("Plugins/Korvane/Korvane.ini").find("showReplayHUD=0"), std::string::npos)
+        << readFile("Plugins/Korvane/Korvane.ini");
     setGameMode(1);
 }
 
