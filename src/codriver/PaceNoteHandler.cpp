@@ -51,9 +51,11 @@ bool skippedWhenLinking(uint32_t id) {
            id == ids::RangesFile || id == ids::PacenotesFile;
 }
 
-// Notes that the search for a DISTANCE_CALL after a call walks over.
+// Notes that the search for a DISTANCE_CALL after a call walks over: every setting note, so a braking
+// deceleration between a call and its distance call does not drop the distance.
 bool transparentToDistance(uint32_t id) {
     return ids::isMarker(id) || id == ids::Placeholder || id == ids::SoundFile || id == ids::SoundIndex ||
+           id == ids::CalloutAdjust ||
            (id >= ids::CalloutTime && id <= ids::StandardCall) || id == ids::RangesFile ||
            id == ids::PacenotesFile;
 }
@@ -91,7 +93,8 @@ void PaceNoteHandler::onPosition(float rawPosition) {
     const float previous = lastPosition_;
     lastPosition_ = rawPosition;
     abi::HostStage* stage = currentStage();
-    if (calloutSuspended(stage)) return;
+    // Without a stage there is nothing to call, and the host's conversion must not see a null stage.
+    if (!stage || calloutSuspended(stage)) return;
     handle(rawPosition, stageLocation(stage, rawPosition), previous);
 }
 
@@ -138,8 +141,11 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
     if (std::isnan(location)) return;
 
     if (previousPosition > position) {
+        // Moving backwards: what lies ahead is to be called again, but only once the car drives forward,
+        // not at every report while it reverses.
         if (logging_) logLine(kHandle, "resetting from location ", location);
         list->resetPlayedFrom(location);
+        return;
     }
 
     PaceNoteRecord* const records = list->begin();
@@ -147,7 +153,8 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
     callFinish(records, count, location);
 
     const float leadTime = calloutLeadTime();
-    const float speed = carSpeed(currentStage());
+    abi::HostStage* stage = currentStage();
+    const float speed = stage ? carSpeed(stage) : 0.0f;
     float calloutLocation = location + aheadDistance(speed, leadTime);
 
     PaceNoteRecord* const end = records + count;

@@ -42,7 +42,7 @@ void EditorHostSession::jumpWhileDriving(float location, float frame) {
     setStageClock(clock);
     abi::HostStage* stage = currentStage();
     std::optional<float> raw = carRawPosition();
-    const float carLocation = raw ? stageLocation(stage, *raw) : 0.0f;
+    const float carLocation = raw && stage ? stageLocation(stage, *raw) : 0.0f;
     std::optional<PaceNoteList> list = PaceNoteList::current();
     if (list && distance > carLocation) {
         int split = 0;

@@ -308,6 +308,24 @@ TEST_F(ManagerTest, JumpMovesTheCarTimesTheSplitsOnceAndResetsThePlayedMarks) {
     host.image.frameCount = 0;
 }
 
+TEST_F(ManagerTest, JumpWithoutAStageGivesTheHostNoNullStage) {
+    static int nullStageCalls;
+    nullStageCalls = 0;
+    host.image.functions.stageLocation = [](rbr::abi::HostStage* stage, float) {
+        if (!stage) ++nullStageCalls;
+        return 0.0f;
+    };
+    rbr::abi::HostCar car{};
+    car.rawPosition = EngineHost::raw(120);
+    host.image.car = &car;
+    host.image.gameMode = 1;
+    host.image.currentStage = nullptr;
+    manager->jumpTo(260);
+    EXPECT_EQ(nullStageCalls, 0);
+    host.image.car = nullptr;
+    host.image.currentStage = &host.stage;
+}
+
 TEST_F(ManagerTest, FileDialogRequestsAndResults) {
     RecordingDialog dialog;
     struct Case {
