@@ -2,6 +2,7 @@
 
 #include "codriver/PaceNoteHandler.h"
 #include "editor/PaceNoteManager.h"
+
 #ifdef KORVANE_HAS_GUI
 #include "ui/cegui/PaceNoteUiManager.h"
 #endif
@@ -9,11 +10,14 @@
 namespace rbr {
 
 void createManagers(bool enableGui) {
-    // The GUI manager goes first: the pace-note manager connects to it on its first game-mode change.
+    // The GUI manager's game-mode listener goes first, so that the GUI runs before the editor's own
+    // start-up at the first game-mode change can have a message for the user. The Windows build has
+    // no GUI library yet.
 #ifdef KORVANE_HAS_GUI
     if (enableGui) ui::cegui::PaceNoteUiManager::getInstance();
-#endif
+#else
     (void)enableGui;
+#endif
     pacenotes::PaceNoteHandler::getInstance();
     pacenotes::PaceNoteManager::getInstance();
 }

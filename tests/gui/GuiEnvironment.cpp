@@ -5,12 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
+#include "FakeHost.h"
 #include "core/Settings.h"
-#include "core/host/Host.h"
-#include "../unit/support/FakeHost.h"
 #include "ui/cegui/PaceNoteUiManager.h"
 
 namespace guitest {
@@ -20,19 +18,14 @@ using rbr::ui::cegui::PaceNoteUiManager;
 
 namespace {
 
-// The host as far as the GUI sees it: a device (the null renderer draws on nothing) and a game mode,
-// found through the platform's module stand-in. The code page's drawing call has no target, so the
-// tests draw nothing.
-std::unique_ptr<testsupport::FakeHost>& host() {
-    static std::unique_ptr<testsupport::FakeHost> standIn;
+// The host as far as the GUI sees it: a device (the null renderer draws on nothing), a game mode, the
+// per-frame drawing call site and the HUD.
+// A stand-in with the host's event hub and heap, so the editor's windows can listen and edit a stage.
+testsupport::FakeHost*& host() {
+    static testsupport::FakeHost* standIn = nullptr;
     return standIn;
 }
 rbr::abi::HostImage& hostImage() { return host()->image; }
-}  // namespace
-
-testsupport::FakeHost& fakeHost() { return *host(); }
-
-namespace {
 
 std::string& folder() {
     static std::string path;
@@ -51,16 +44,19 @@ public:
         fs::create_directory_symlink(fs::path(KORVANE_GAME_DIR) / "Plugins/Korvane/language",
                                      templ + "/Plugins/Korvane/language");
         rbr::setHostFolder(templ);
+        host() = new testsupport::FakeHost;
         static int device;
-        host() = std::make_unique<testsupport::FakeHost>();
         hostImage().graphicsDevice = &device;
+        host()->code.frameDrawCall = &recordFrameCall;
+        hostImage().functions.drawHud = [] { ++hudCalls(); };
         // The host tells its listeners while its image still holds the old mode, 0 at the first change.
         PaceNoteUiManager::getInstance().onGameModeNotification(1);
         hostImage().gameMode = 1;
         ASSERT_TRUE(PaceNoteUiManager::getInstance().running()) << "the GUI did not start on the null renderer";
     }
     void TearDown() override {
-        host().reset();
+        delete host();
+        host() = nullptr;
         rbr::setHostFolder("");
         std::error_code ignored;
         fs::remove_all(folder(), ignored);
@@ -70,6 +66,8 @@ public:
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 }  // namespace
+
+testsupport::FakeHost& fakeHost() { return *host(); }
 
 const std::string& gameFolder() { return folder(); }
 
@@ -87,6 +85,18 @@ std::string readFile(const std::string& relative) {
 }
 
 void setGameMode(int mode) { hostImage().gameMode = mode; }
+
+rbr::abi::HostFrameObject*& lastFrameObject() {
+    static rbr::abi::HostFrameObject* object = nullptr;
+    return object;
+}
+int& hudCalls() {
+    static int calls = 0;
+    return calls;
+}
+void RBR_THISCALL recordFrameCall(rbr::abi::HostFrameObject* self) { lastFrameObject() = self; }
+void hostFrame(rbr::abi::HostFrameObject* self) { host()->code.frameDrawCall(self); }
+rbr::abi::FrameDrawFn frameCallSite() { return host()->code.frameDrawCall; }
 
 CEGUI::GUIContext& context() { return CEGUI::System::getSingleton().getDefaultGUIContext(); }
 CEGUI::Window* root() { return PaceNoteUiManager::getInstance().rootWindow(); }

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "../unit/support/FakeHost.h"
+#include "FakeHost.h"
 #include "GuiEnvironment.h"
 #include "editor/PaceNoteManager.h"
 #include "ui/cegui/PaceNoteListWindow.h"
