@@ -12,6 +12,7 @@
 
 #include "HostFunctions.h"
 #include "ReplayClock.h"
+#include "core/host/HostOptions.h"
 
 namespace sim {
 
@@ -94,6 +95,9 @@ bool placeHostMemory() {
     installReplaySound();
     g_image.hasCoDriverBank = 1;
     g_image.calloutLeadTime = kCalloutLeadTime;
+    // The host shows the next notes and the distance unless the player switches them off.
+    g_image.displayOptions[static_cast<int>(rbr::DisplayOption::ShowPaceNotes)] = 1;
+    g_image.displayOptions[static_cast<int>(rbr::DisplayOption::ShowDistance)] = 1;
     return true;
 }
 

@@ -200,6 +200,45 @@ TEST_F(Gui, TheEditorOpensOnADoubleClickListsTheNotesAndSavesThroughItsFileMenu)
     EXPECT_EQ(guiTrees(r.out)["saved"].at(list).text.front(), '=');
 }
 
+TEST_F(Gui, TheSettingsMenuSwitchesTheHostsDisplayOptionsThatTheViewShows) {
+    const std::string open = "window\nload\nstage 41\ndrive 100\ndblclick 900 700\nmove 905 700\nframes 1\n";
+    const std::string list = "paceNoteRoot/root/PaceNoteList";
+    auto r = game.run(open + "echo == open\ngui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const GuiTree opened = guiTrees(r.out)["open"];
+    const GuiWindow* settings = findByText(opened, list + "/clientWindow/menuBar/", "Settings");
+    ASSERT_NE(settings, nullptr) << r.out;
+    r = game.run(open + clickAt(*settings) + "frames 1\necho == menu\ngui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const GuiTree menu = guiTrees(r.out)["menu"];
+    const GuiWindow* notes = findByText(menu, list + "/clientWindow/menuBar/", "+ Show pace notes");
+    const GuiWindow* distance = findByText(menu, list + "/clientWindow/menuBar/", "+ Show distance");
+    ASSERT_TRUE(notes && distance) << "both start on\n" << r.out;
+
+    r = game.run(open + "move 905 705\nscreenshot on.png\n" + clickAt(*settings) + "frames 1\n" + clickAt(*notes) +
+                 "frames 1\n" + clickAt(*settings) + "frames 1\n" + clickAt(*distance) +
+                 "move 905 705\nframes 1\necho == off\ngui\nscreenshot off.png\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    Picture on, off;
+    ASSERT_TRUE(readPicture(game.file("on.png").string(), on));
+    ASSERT_TRUE(readPicture(game.file("off.png").string(), off));
+    // The next notes' labels on the road (right of the editor) and the distance line of the HUD.
+    struct Area {
+        const char* what;
+        int x0, y0, x1, y1;
+    } areas[] = {{"note labels", 320, 60, on.width - 280, on.height - 60},
+                 {"distance", on.width - 256, on.height - 38, on.width - 20, on.height - 16}};
+    for (const Area& a : areas) {
+        int changed = 0;
+        for (int y = a.y0; y < a.y1; ++y)
+            for (int x = a.x0; x < a.x1; ++x) changed += on.at(x, y) != off.at(x, y);
+        EXPECT_GT(changed, 20) << a.what << "\n" << r.out;
+    }
+    const GuiTree after = guiTrees(r.out)["off"];
+    EXPECT_NE(findByText(after, list + "/clientWindow/menuBar/", "- Show pace notes"), nullptr) << r.out;
+    EXPECT_NE(findByText(after, list + "/clientWindow/menuBar/", "- Show distance"), nullptr) << r.out;
+}
+
 TEST_F(Gui, WithoutItsDataTheGuiStaysOffAndEverythingElseWorks) {
     std::filesystem::remove_all(game.file("Plugins/Korvane/datafiles"));
     auto r = game.run(
