@@ -11,16 +11,35 @@ namespace sim {
 namespace {
 
 using MenuFn = int (*)(const char* action, const char* argument);
+using GuiTreeFn = const char* (*)();
 constexpr const char* kMenuExport = "KorvaneSimulatorMenu";
+constexpr const char* kGuiTreeExport = "KorvaneSimulatorGui";
 constexpr const char* kPluginPath = "Plugins/Korvane.so";
 
-// The entry of the plug-in that is loaded now (never loads it).
-MenuFn menuEntry() {
+// An entry of the plug-in that is loaded now (never loads it).
+void* pluginEntry(const char* name) {
     void* module = dlopen(kPluginPath, RTLD_NOW | RTLD_NOLOAD);
     if (!module) return nullptr;
-    auto entry = reinterpret_cast<MenuFn>(dlsym(module, kMenuExport));
+    void* entry = dlsym(module, name);
     dlclose(module);  // only drops the reference taken above
     return entry;
+}
+MenuFn menuEntry() { return reinterpret_cast<MenuFn>(pluginEntry(kMenuExport)); }
+
+bool printGuiTree(const Words& args, std::string& error) {
+    if (!args.empty()) {
+        error = "usage: gui";
+        return false;
+    }
+    auto entry = reinterpret_cast<GuiTreeFn>(pluginEntry(kGuiTreeExport));
+    const char* text = entry ? entry() : nullptr;
+    if (!text || !*text) {
+        std::printf("gui: not running\n");
+    } else {
+        std::printf("gui begin\n%sgui end\n", text);
+    }
+    std::fflush(stdout);
+    return true;
 }
 
 }  // namespace
@@ -55,6 +74,10 @@ void addEditorCommands(Script& script) {
                    }
                    return true;
                });
+    script.add("gui", "gui",
+               "prints the plug-in's GUI window tree between 'gui begin' and 'gui end', one line per window:\n"
+               "NAME-PATH TYPE visible|hidden enabled|disabled \"TEXT\" X,Y,W,H; 'gui: not running' without a GUI",
+               printGuiTree);
 }
 
 }  // namespace sim

@@ -6,20 +6,38 @@
 #include "Car.h"
 #include "CoDriverBank.h"
 #include "EventHub.h"
+#include "Faults.h"
+#include "HostFrame.h"
+#include "HostMemory.h"
 #include "SoundPlayer.h"
 #include "Stage.h"
+
+struct rbr::abi::HostFrameObject {
+    uint64_t frames = 0;  // frames drawn through the call site
+};
 
 namespace sim {
 
 namespace {
-// Headless: nothing is drawn.
-void drawHud() {}
-
 // The host has no texts for the plug-in's keys.
 const wchar_t* textLookup(const char*) { return nullptr; }
+
+rbr::abi::HostFrameObject g_frameObject;
+}  // namespace
+
+rbr::abi::HostFrameObject* frameObject() { return &g_frameObject; }
+
+void RBR_THISCALL frameDraw(rbr::abi::HostFrameObject* self) {
+    if (self != &g_frameObject) {
+        reportFault("the per-frame drawing call arrived with another object than the host's");
+        return;
+    }
+    ++self->frames;
 }
 
-void frameDraw() {}
+void callFrameSite() {
+    if (code().frameDrawCall) code().frameDrawCall(&g_frameObject);
+}
 
 int32_t realCounter(int64_t* out) {
     timespec ts{};

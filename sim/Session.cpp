@@ -12,6 +12,7 @@
 #include "Car.h"
 #include "CoDriverBank.h"
 #include "EventHub.h"
+#include "HostFrame.h"
 #include "HostMemory.h"
 #include "HostNames.h"
 #include "SoundPlayer.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr int kReplayPlaying = 2, kReplayPaused = 4;
 constexpr int kMaxFrames = 60 * 60 * 60;  // an hour of driving ends any run
 
-double g_runTime = 0;
+double g_runTime = 0;  // seconds of reports so far, the sound player's clock
 
 bool parseFloat(const std::string& text, float& value) {
     char* end = nullptr;
@@ -61,7 +62,8 @@ struct PlayedSnapshot {
     }
 };
 
-// One position report, as the game makes it every frame of a stage or replay.
+}  // namespace
+
 void reportFrame() {
     auto& img = image();
     setSoundClock(g_runTime, img.stageClock, carLocation());
@@ -80,9 +82,18 @@ void reportFrame() {
     countReport(snapshot.table, snapshot.played, now, count, queuedAfter - queuedBefore);
     if (queuedAfter > queuedBefore)
         noteCalls(calledNotes(snapshot.table, snapshot.played, now, count), queuedBefore, queuedAfter);
-    if (code().frameDrawCall) code().frameDrawCall();
+    hostFrame();
     g_runTime += kFrameSeconds;
 }
+
+void idleFrame() {
+    hostFrame();
+    g_runTime += kFrameSeconds;
+}
+
+double runTime() { return g_runTime; }
+
+namespace {
 
 // The end of a drive or replay: its callouts are written and the next run starts afresh.
 bool writeOutputs(std::string& error) {

@@ -1,4 +1,5 @@
-// korvane-sim: the host game, simulated headless, for the plug-in's whole-behaviour tests and the demo.
+// korvane-sim: the host game, simulated, for the plug-in's whole-behaviour tests, the demo and play.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,8 +19,10 @@
 #include "HostMemory.h"
 #include "IniFile.h"
 #include "LiveAudio.h"
+#include "Play.h"
 #include "Script.h"
 #include "Session.h"
+#include "WindowCommands.h"
 #include "Soak.h"
 
 namespace {
@@ -28,6 +31,9 @@ const char* const kUsage =
     "usage: korvane-sim run [--live] SCRIPT  run a script file (\"-\" reads standard input)\n"
     "       korvane-sim demo [--live]        load the plug-in, draw its front-end page, print Korvane.ini;\n"
     "                                        then drive and replay stage 1 when Maps/tracks.ini names it\n"
+    "       korvane-sim play [STAGE] [--frames N]  play stage STAGE (default 1) in a window at real speed,\n"
+    "                                        the plug-in's GUI over it, the co-driver heard live (for N\n"
+    "                                        frames, or until the window is closed)\n"
     "       korvane-sim soak CYCLES [METRES]  the script command soak (see below) in this game folder\n"
     "       korvane-sim --help\n"
     "--live: afterwards, play the session's callouts through the default audio output at real speed.\n";
@@ -64,6 +70,26 @@ bool enterGameFolder() {
     return chdir(path[0] ? path : "/") == 0;
 }
 
+bool parseCount(const std::string& text, long max, long& value) {
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && value >= 0 && value <= max;
+}
+
+// play [STAGE] [--frames N]
+bool playArgs(std::vector<std::string> args, int& stage, long& frames) {
+    stage = 1;
+    frames = 0;
+    if (args.size() >= 2 && args[args.size() - 2] == "--frames") {
+        if (!parseCount(args.back(), 1000000, frames) || frames == 0) return false;
+        args.resize(args.size() - 2);
+    }
+    long n = 1;
+    if (args.size() > 1 || (args.size() == 1 && !parseCount(args[0], 99, n))) return false;
+    stage = static_cast<int>(n);
+    return true;
+}
+
 int finish(int code) {
     std::cout.flush();
     std::fflush(stdout);
@@ -75,16 +101,22 @@ int finish(int code) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(true);
+    // The GL driver takes and gives back large blocks every frame. glibc maps such blocks fresh each
+    // time (page faults on every frame) until some free happens to raise its threshold, so frame
+    // times would depend on what was loaded before. A fixed threshold keeps them on the heap.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     sim::Script script;
     sim::addCommands(script);
     sim::addGameCommands(script);
     sim::addEditorCommands(script);
     sim::addLiveCommands(script);
+    sim::addWindowCommands(script);
     sim::addSoakCommand(script);
 
     std::string command = argc > 1 ? argv[1] : "";
     if (command == "--help" || command == "-h") {
-        std::cout << kUsage << kAbout << script.helpText() << kExitCodes;
+        std::cout << kUsage << kAbout << script.helpText() << "\nplay: " << sim::kPlayControls << kExitCodes;
         return sim::kExitOk;
     }
     std::vector<std::string> rest(argv + std::min(argc, 2), argv + argc);
@@ -95,8 +127,11 @@ int main(int argc, char** argv) {
     }
     bool demo = command == "demo" && rest.empty();
     bool run = command == "run" && rest.size() == 1;
+    int playStage = 0;
+    long playFrames = 0;
+    bool play = command == "play" && !live && playArgs(rest, playStage, playFrames);
     bool soak = command == "soak" && !rest.empty() && rest.size() <= 2;
-    if (!demo && !run && !soak) {
+    if (!demo && !run && !play && !soak) {
         std::cerr << kUsage;
         return sim::kExitUsage;
     }
@@ -128,6 +163,7 @@ int main(int argc, char** argv) {
         return sim::kExitScriptError;
     }
     if (!sim::placeHostMemory()) return sim::kExitScriptError;
+    if (play) return finish(sim::play(script, playStage, playFrames));
     if (demo && !sim::iniValue("Maps/tracks.ini", "Map01", "TrackName", "").empty())
         demoText.str(std::string(sim::kDemoScript) + sim::kDemoStageScript);
     const int code = script.run(*in, source);

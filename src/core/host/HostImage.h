@@ -49,6 +49,16 @@ struct HostFrame {               // one recorded frame, 48 bytes; first float th
 };
 static_assert(sizeof(HostFrame) == 48, "recorded frames are 48 bytes");
 
+// The simulator's graphics device: an OpenGL context that is current on the game thread whenever the
+// host draws a frame (the game's is a Direct3D 9 device).
+inline constexpr uint32_t kGlDeviceKind = 0x4C47504F;  // "OPGL"
+struct HostGlDevice {
+    uint32_t kind;               // kGlDeviceKind
+    int32_t width;               // the drawable in pixels (the settings XRes, YRes)
+    int32_t height;
+    void* context;               // the context handle of the simulator's window system
+};
+
 // Host functions. Plain C calls inside the simulator; the game binds its own.
 struct HostFunctions {
     void (*listenerInit)(HostListener* node);
@@ -66,12 +76,12 @@ struct HostFunctions {
     int32_t (*replayStep)();
     void (*replayRestart)();
     void (*replaySeekEnd)();
-    void (*drawHud)();
+    void (*drawHud)();           // the host's HUD of the current frame
     const wchar_t* (*textLookup)(const char* key);
     // Sample of the host's co-driver bank: bytes or null, length through the pointer.
     const void* (*bankSample)(const char* name, int32_t index, uint32_t* length);
     void (*releaseBank)();
-    void (*frameDraw)();         // the per-frame drawing call, reached through HostCode::frameDrawCall
+    FrameDrawFn frameDraw;       // the per-frame drawing call's own target (HostCode::frameDrawCall at start)
 };
 
 struct HostLists {
@@ -100,8 +110,8 @@ struct HostImage {
     int32_t currentCamera;
     int32_t currentCarIndex;
     int32_t replayStepCounter;
-    void* graphicsDevice;
-    void* mainWindow;
+    void* graphicsDevice;        // the simulator: a HostGlDevice while its window is open, else null
+    void* mainWindow;            // the simulator: a platform::posix::WindowRecord while its window is open
     HostLists lists;
     HostFunctions functions;
 };
@@ -111,7 +121,7 @@ struct HostCode {
     float constantSite;          // set to 28800.0 by the pace-note manager
     uint8_t codeSite[2];         // set to 0x90 0x90 by the pace-note manager
     uint8_t pad[2];
-    void (*frameDrawCall)();     // redirected to the GUI's frame function
+    FrameDrawFn frameDrawCall;   // called with the host's frame object; redirected to the GUI's frame function
     void* exeCounterImport;      // import slots of the two clocks, executable and "HedgeHog3D.DLL"
     void* exeTickImport;
     void* dllCounterImport;

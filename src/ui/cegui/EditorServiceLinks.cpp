@@ -1,0 +1,38 @@
+#include "ui/cegui/EditorServiceLinks.h"
+
+#include <CEGUI/Event.h>
+
+#include "core/MessageReporter.h"
+#include "editor/PaceNoteManager.h"
+#include "ui/cegui/MessageBoxWindow.h"
+#include "ui/cegui/PaceNoteUiManager.h"
+
+namespace rbr::ui::cegui {
+
+namespace {
+
+// The message box shows the message; the printed line stays for whoever reads the output (the
+// simulator's scripts).
+class MessageBoxReporter : public pacenotes::MessageReporter {
+public:
+    void show(const std::string& title, const std::string& text) override {
+        pacenotes::printingReporter().show(title, text);
+        MessageBoxWindow::getInstance().show(text, title);
+    }
+};
+
+bool mirrorEditorMode(const CEGUI::EventArgs&) {
+    const bool on = (PaceNoteUiManager::getInstance().modes() & ModePaceNoteEditor) != 0;
+    pacenotes::PaceNoteManager::getInstance().setActive(on);
+    return true;
+}
+
+}  // namespace
+
+void connectEditorService(PaceNoteUiManager& manager) {
+    static MessageBoxReporter reporter;
+    pacenotes::setMessageReporter(&reporter);
+    manager.subscribeEvent(PaceNoteUiManager::EventModeChanged, CEGUI::Event::Subscriber(&mirrorEditorMode));
+}
+
+}  // namespace rbr::ui::cegui

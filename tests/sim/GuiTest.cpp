@@ -1,0 +1,177 @@
+// The plug-in's GUI in the simulated host's window, driven only through the host's input: double-clicks
+// toggle the editors, the system cursor is hidden and shown in pairs, a failed import shows the message
+// box, and a game folder without the GUI's data keeps everything else working.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "Picture.h"
+#include "SimRun.h"
+
+namespace simtest {
+namespace {
+
+using rbr::pacenotes::PaceNoteRecord;
+
+// One window line of the `gui` command.
+struct GuiWindow {
+    std::string type;
+    bool visible = false;
+    std::string text;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+using GuiTree = std::map<std::string, GuiWindow>;
+
+// The trees printed after each "== NAME" line, by name.
+std::map<std::string, GuiTree> guiTrees(const std::string& out) {
+    std::map<std::string, GuiTree> trees;
+    std::istringstream lines(out);
+    std::string line, current;
+    bool inside = false;
+    while (std::getline(lines, line)) {
+        if (line.rfind("== ", 0) == 0) current = line.substr(3);
+        else if (line == "gui begin") inside = true;
+        else if (line == "gui end") inside = false;
+        else if (inside) {
+            std::istringstream in(line);
+            std::string path, visible, enabled, text;
+            GuiWindow w;
+            in >> path >> w.type >> visible >> enabled >> std::quoted(text);
+            char comma;
+            in >> w.x >> comma >> w.y >> comma >> w.w >> comma >> w.h;
+            w.visible = visible == "visible";
+            w.text = text;
+            trees[current][path] = w;
+        }
+    }
+    return trees;
+}
+
+// The last "cursor ..." line after each "== NAME" line.
+std::map<std::string, std::string> cursorLines(const std::string& out) {
+    std::map<std::string, std::string> result;
+    std::istringstream lines(out);
+    std::string line, current;
+    while (std::getline(lines, line)) {
+        if (line.rfind("== ", 0) == 0) current = line.substr(3);
+        else if (line.rfind("cursor ", 0) == 0) result[current] = line;
+    }
+    return result;
+}
+
+class Gui : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveDisplay()) GTEST_SKIP() << "no display for the window (./dev test runs this suite under xvfb-run)";
+        game.addStage(41, {{21, 0, 0, 0}, {4, 0, 0, 150}, {6, 0, 0, 300}, {22, 0, 0, 600}});
+    }
+    GameFolder game;
+};
+
+TEST_F(Gui, DoubleClicksToggleTheEditorsAndTheCursorIsHiddenAndShownInPairs) {
+    // Each step at a spot of its own: two double-clicks at one spot in quick succession would make a
+    // triple click. The move after each double-click is what hides or shows the system cursor.
+    struct Step {
+        const char* name;
+        const char* commands;
+        bool rootVisible;
+        const char* cursor;
+    } steps[] = {
+        {"start", "", false, "cursor shown counter 0 shows 0 hides 0"},
+        {"left opens the editor", "dblclick 500 400\nmove 505 400\nmove 506 401", true, "cursor hidden counter -1 shows 0 hides 1"},
+        {"left again closes it", "dblclick 300 300\nmove 305 300\nmove 306 301", false, "cursor shown counter 0 shows 1 hides 1"},
+        {"right opens the camera editor", "dblclick 700 200 right\nmove 705 200", true, "cursor hidden counter -1 shows 1 hides 2"},
+        {"leaving the window shows the cursor", "leave", true, "cursor shown counter 0 shows 2 hides 2"},
+        {"coming back hides it again", "move 710 210", true, "cursor hidden counter -1 shows 2 hides 3"},
+        {"right again closes it", "dblclick 100 600 right\nmove 105 600", false, "cursor shown counter 0 shows 3 hides 3"},
+        {"menus: nothing happens", "mode 0\ndblclick 400 500\nmove 405 500", false, "cursor shown counter 0 shows 3 hides 3"},
+        {"back on the stage nothing was opened", "mode 1\nmove 600 100", false, "cursor shown counter 0 shows 3 hides 3"},
+    };
+    std::string script = "window\nload\nstage 41\npatches\n";
+    for (const Step& s : steps) script += std::string("echo == ") + s.name + "\n" + s.commands + "\nframes 1\ngui\ncursor\n";
+    auto r = game.run(script);
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const auto trees = guiTrees(r.out);
+    const auto cursors = cursorLines(r.out);
+    for (const Step& s : steps) {
+        ASSERT_TRUE(trees.count(s.name)) << s.name << "\n" << r.out;
+        const GuiTree& tree = trees.at(s.name);
+        ASSERT_TRUE(tree.count("paceNoteRoot/root")) << s.name;
+        EXPECT_TRUE(tree.at("paceNoteRoot").visible) << s.name;
+        EXPECT_EQ(tree.at("paceNoteRoot/root").visible, s.rootVisible) << s.name;
+        EXPECT_EQ(cursors.count(s.name) ? cursors.at(s.name) : "", s.cursor) << s.name;
+    }
+    EXPECT_NE(r.out.find("patch frameDraw redirected"), std::string::npos) << r.out;
+}
+
+TEST_F(Gui, AFailedBtbImportIsShownInTheMessageBoxUntilItsButtonIsPressed) {
+    game.write("broken.btb", "[PaceNotes]\nthis is no pace-note file\n");
+    auto r = game.run(
+        "window\nload\nstage 41\nframes 1\nscreenshot before.png\n"
+        "menu import-btb broken.btb\nframes 1\necho == shown\ngui\ncursor\nscreenshot box.png\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("[Korvane] Read BTB file: Could not read the BTB file: the file holds no pace notes"), std::string::npos)
+        << "scripts still read the message\n" << r.out;
+    const GuiTree tree = guiTrees(r.out)["shown"];
+    ASSERT_TRUE(tree.count("paceNoteRoot/root/MessageBox")) << r.out;
+    const GuiWindow box = tree.at("paceNoteRoot/root/MessageBox");
+    EXPECT_TRUE(box.visible);
+    EXPECT_TRUE(tree.at("paceNoteRoot/root").visible);
+    EXPECT_EQ(box.text, "Read BTB file");
+    EXPECT_EQ(box.w, 300);
+    EXPECT_EQ(box.h, 170);
+    bool textShown = false;
+    for (const auto& [path, w] : tree)
+        if (path.rfind("paceNoteRoot/root/MessageBox/", 0) == 0 && w.text.rfind("Could not read the BTB file", 0) == 0)
+            textShown = w.visible;
+    EXPECT_TRUE(textShown) << "the reason is shown\n" << r.out;
+
+    // The box's rectangle is drawn: most of its pixels differ from the same frame without it.
+    Picture before, shown;
+    ASSERT_TRUE(readPicture(game.file("before.png").string(), before));
+    ASSERT_TRUE(readPicture(game.file("box.png").string(), shown));
+    ASSERT_EQ(shown.width, before.width);
+    int changed = 0, total = 0;
+    for (int y = box.y + 2; y < box.y + box.h - 2; y += 3)
+        for (int x = box.x + 2; x < box.x + box.w - 2; x += 3, ++total)
+            if (shown.at(x, y) != before.at(x, y)) ++changed;
+    EXPECT_GT(changed, total * 3 / 4) << changed << " of " << total << " sampled pixels changed";
+
+    // Its OK button closes it, through the host's input.
+    const GuiWindow* ok = nullptr;
+    for (const auto& [path, w] : tree)
+        if (path.rfind("paceNoteRoot/root/MessageBox/", 0) == 0 && w.text == "OK") ok = &w;
+    ASSERT_NE(ok, nullptr) << r.out;
+    std::ostringstream press;
+    press << "window\nload\nstage 41\nmenu import-btb broken.btb\nframes 1\nclick " << ok->x + ok->w / 2 << ' '
+          << ok->y + ok->h / 2 << "\nmove 10 10\nframes 1\necho == closed\ngui\ncursor\n";
+    r = game.run(press.str());
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const GuiTree closed = guiTrees(r.out)["closed"];
+    EXPECT_FALSE(closed.at("paceNoteRoot/root/MessageBox").visible) << r.out;
+    EXPECT_FALSE(closed.at("paceNoteRoot/root").visible);
+    EXPECT_EQ(cursorLines(r.out)["closed"], "cursor shown counter 0 shows 1 hides 1");
+}
+
+TEST_F(Gui, WithoutItsDataTheGuiStaysOffAndEverythingElseWorks) {
+    std::filesystem::remove_all(game.file("Plugins/Korvane/datafiles"));
+    auto r = game.run(
+        "window\nload\nstage 41\npatches\ngui\ndblclick 500 400\nmove 505 400\ncursor\nframes 2\n"
+        "menu export-tsv notes.tsv\ndrive\nmode 0\nstage 41\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    size_t lines = 0;
+    for (size_t at = r.err.find("[Korvane] the GUI could not start: "); at != std::string::npos;
+         at = r.err.find("[Korvane] the GUI could not start: ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << "logged once: " << r.err;
+    EXPECT_NE(r.out.find("gui: not running"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("patch frameDraw original"), std::string::npos) << "no render hook\n" << r.out;
+    EXPECT_NE(r.out.find("cursor shown counter 0 shows 0 hides 0"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[Korvane] Export TSV file: Pace notes exported as a TSV file"), std::string::npos) << r.out;
+    EXPECT_FALSE(game.read("notes.tsv").empty());
+    EXPECT_NE(r.out.find("summary: calls 3"), std::string::npos) << "the co-driver still calls\n" << r.out;
+}
+
+}  // namespace
+}  // namespace simtest
