@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes docs/play.png, the README's picture of the game in the simulator's window: a scripted run of
-# demo stage 1 driven by the built-in driver, stopped part-way, with the plug-in's message box open
-# after saving the notes into the track file.
+# Makes the README's pictures of the game in the simulator's window from scripted runs of demo stage 1
+# driven by the built-in driver and stopped part-way: docs/play.png with the plug-in's message box open
+# after saving the notes into the track file, docs/editor.png with the pace-note editor opened by a
+# double-click, the note ahead of the car highlighted.
 # Usage: docs/screenshot.sh   (under xvfb-run when there is no display)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,3 +30,16 @@ screenshot play.png
 SCRIPT
 cp "$GAME/play.png" "$ROOT/docs/play.png"
 echo "docs/play.png written"
+
+"$GAME/korvane-sim" run - <<'SCRIPT'
+window
+load
+stage 1
+drive 1450
+dblclick 700 520
+move 705 520
+frames 40
+screenshot editor.png
+SCRIPT
+cp "$GAME/editor.png" "$ROOT/docs/editor.png"
+echo "docs/editor.png written"

@@ -9,6 +9,7 @@
 #include "Faults.h"
 #include "HostFrame.h"
 #include "HostMemory.h"
+#include "ReplayClock.h"
 #include "SoundPlayer.h"
 #include "Stage.h"
 
@@ -40,17 +41,11 @@ void callFrameSite() {
 }
 
 int32_t realCounter(int64_t* out) {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    if (out) *out = static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;  // 1 GHz counter
+    if (out) *out = clockNanos();  // 1 GHz counter
     return 1;
 }
 
-uint32_t realTickCount() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
-}
+uint32_t realTickCount() { return static_cast<uint32_t>(clockNanos() / 1000000); }
 
 void bindHostFunctions(rbr::abi::HostFunctions& f) {
     f = {};
@@ -69,6 +64,7 @@ void bindHostFunctions(rbr::abi::HostFunctions& f) {
     f.replayStep = &replayStep;
     f.replayRestart = &replayRestart;
     f.replaySeekEnd = &replaySeekEnd;
+    f.detachReplaySound = &detachReplaySound;
     f.drawHud = &drawHud;
     f.textLookup = &textLookup;
     f.bankSample = &bankSample;

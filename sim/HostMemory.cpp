@@ -11,6 +11,8 @@
 #include <string>
 
 #include "HostFunctions.h"
+#include "ReplayClock.h"
+#include "core/host/HostOptions.h"
 
 namespace sim {
 
@@ -90,8 +92,12 @@ bool placeHostMemory() {
         return false;
     }
     bindHostFunctions(g_image.functions);
+    installReplaySound();
     g_image.hasCoDriverBank = 1;
     g_image.calloutLeadTime = kCalloutLeadTime;
+    // The host shows the next notes and the distance unless the player switches them off.
+    g_image.displayOptions[static_cast<int>(rbr::DisplayOption::ShowPaceNotes)] = 1;
+    g_image.displayOptions[static_cast<int>(rbr::DisplayOption::ShowDistance)] = 1;
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "GameWindow.h"
 #include "HostMemory.h"
 #include "LiveAudio.h"
+#include "ReplayClock.h"
 #include "Session.h"
 #include "SoundPlayer.h"
 
@@ -64,10 +65,8 @@ void gameFrame(bool byHand) {
             std::printf("finish: %.2f s; F3 replays the run\n", img.stageClock);
         return;
     }
-    if (img.gameMode == kReplay && img.replay.state == kReplayPlaying && frames().size() > 1) {
-        img.stageClock = frames()[replayCursor()].rest[1];
-        reportFrame();
-        replayStep();
+    if (img.gameMode == kReplay && frames().size() > 1) {
+        replayFrame();
         return;
     }
     idleFrame();
@@ -104,6 +103,7 @@ int play(Script& script, int stage, long frameLimit) {
             changeGameMode(kReplay);
             replayRestart();
             image().replay.state = kReplayPlaying;
+            beginReplay();
         }
         gameFrame(byHand);
         audio.update(runTime());

@@ -15,6 +15,7 @@
 #include "HostNames.h"
 #include "Stage.h"
 #include "TrackFile.h"
+#include "core/host/HostOptions.h"
 
 namespace sim {
 
@@ -128,6 +129,9 @@ std::string noteLine(float ahead, const std::string& name) {
     return line;
 }
 
+// The host's display options the view can show (the plug-in's Settings menu switches them).
+bool displayOptionOn(rbr::DisplayOption option) { return image().displayOptions[static_cast<int>(option)] != 0; }
+
 // Markers on the road and the list at the top left.
 void drawNextNotes(const std::vector<PathPoint>& path, const View& view, float location) {
     int count = 0;
@@ -211,7 +215,7 @@ void drawStageView() {
         drawRoad(path, view, location);
     }
     drawCar(view);
-    drawNextNotes(path, view, location);
+    if (displayOptionOn(rbr::DisplayOption::ShowPaceNotes)) drawNextNotes(path, view, location);
     if (!path.empty()) drawMap(path, location);
     glColor4f(1.f, 1.f, 1.f, 0.8f);
     title += " - STAGE " + std::to_string(img.currentStage->number);
@@ -235,7 +239,7 @@ void drawHudPanel() {
     glColor4f(0.6f, 1.f, 0.6f, 1.f);
     drawText(x + 14, y + 50, 3, speed);
     glColor4f(0.8f, 0.8f, 0.8f, 1.f);
-    drawText(x + 14, y + 82, 2, distance);
+    if (displayOptionOn(rbr::DisplayOption::ShowDistance)) drawText(x + 14, y + 82, 2, distance);
 }
 
 }  // namespace sim

@@ -15,6 +15,7 @@
 #include "HostFrame.h"
 #include "HostMemory.h"
 #include "HostNames.h"
+#include "ReplayClock.h"
 #include "SoundPlayer.h"
 #include "Stage.h"
 #include "core/GameMode.h"
@@ -114,6 +115,19 @@ bool needStage(std::string& error) {
     return false;
 }
 
+bool startReplay(std::string& error) {
+    if (!needStage(error)) return false;
+    if (frames().size() < 2) {
+        error = "nothing recorded to replay (use 'drive' first)";
+        return false;
+    }
+    changeGameMode(rbr::gamemode::Replay);
+    replayRestart();
+    image().replay.state = kReplayPlaying;
+    beginReplay();
+    return true;
+}
+
 }  // namespace
 
 void addGameCommands(Script& script) {
@@ -176,35 +190,78 @@ void addGameCommands(Script& script) {
                    std::printf("reported %g m at %g m/s\n", at, speed);
                    return true;
                });
-    script.add("replay", "replay", "game mode 8 and play the recorded run from its start; writes the callouts as drive does",
+    script.add("replay", "replay",
+               "game mode 8 and play the recorded run from its start to its end or a pause, on the manual clock;\n"
+               "writes the callouts as drive does",
                [](const Words& args, std::string& error) {
                    if (!args.empty()) {
                        error = "usage: replay";
                        return false;
                    }
-                   if (!needStage(error)) return false;
-                   if (frames().size() < 2) {
-                       error = "nothing recorded to replay (use 'drive' first)";
-                       return false;
-                   }
-                   auto& img = image();
-                   changeGameMode(rbr::gamemode::Replay);
-                   replayRestart();
-                   img.replay.state = kReplayPlaying;
+                   if (!startReplay(error)) return false;
+                   const bool wasManual = manualClock();
+                   setManualClock(true);  // no waiting in a script, whatever the replay's speed
                    int reports = 0;
                    for (;;) {
-                       img.stageClock = frames()[replayCursor()].rest[1];
-                       reportFrame();
+                       replayFrame();
                        ++reports;
-                       if (img.replay.state == kReplayPaused) {
+                       if (image().replay.state == kReplayPaused) {
                            std::printf("replay paused at %.1f m\n", carLocation());
                            break;
                        }
-                       if (replayStep() != 0) break;
+                       if (replayCursor() + 1 >= static_cast<int>(frames().size()) || reports >= kMaxFrames) break;
+                       advanceClock(kFrameSeconds);
                    }
+                   setManualClock(wasManual);
                    std::printf("replayed to %.1f m (%d reports)\n", carLocation(), reports);
                    return writeOutputs(error);
                });
+    script.add("replay-start", "replay-start", "game mode 8 with the recorded run at its start, playing; no frame yet",
+               [](const Words& args, std::string& error) {
+                   if (!args.empty()) {
+                       error = "usage: replay-start";
+                       return false;
+                   }
+                   return startReplay(error);
+               });
+    script.add("replay-for", "replay-for SECONDS",
+               "SECONDS of host time in the running replay, a frame every 1/60 s on the manual clock; prints the\n"
+               "replay clock (the executable's counter slot), the car and the replay sound's calls",
+               [](const Words& args, std::string& error) {
+                   float seconds = 0;
+                   if (args.size() != 1 || !parseFloat(args[0], seconds) || !(seconds >= 0) || seconds > 3600) {
+                       error = "usage: replay-for SECONDS";
+                       return false;
+                   }
+                   if (image().gameMode != rbr::gamemode::Replay || frames().size() < 2) {
+                       error = "no replay running (use 'replay-start')";
+                       return false;
+                   }
+                   setManualClock(true);
+                   const size_t samplesBefore = soundStats().samples;
+                   for (long n = std::lround(seconds / kFrameSeconds); n > 0; --n) {
+                       advanceClock(kFrameSeconds);
+                       replayFrame();
+                   }
+                   std::printf("replay clock %.3f s, stage clock %.3f s, car at %.1f m, state %d, replay sounds %lu\n",
+                               replayClock(), image().stageClock, carLocation(), image().replay.state,
+                               replaySoundCalls());
+                   std::string samples;
+                   for (size_t i = samplesBefore; i < soundStats().samples; ++i) samples += " " + timelineSample(i);
+                   std::printf("replay samples%s\n", samples.c_str());
+                   return true;
+               });
+    script.add("clock", "clock manual|real",
+               "the host's real clock behind its import slots: manual (moved only by frames the script plays) or\n"
+               "the machine's",
+               [](const Words& args, std::string& error) {
+                   if (args.size() != 1 || (args[0] != "manual" && args[0] != "real")) {
+                       error = "usage: clock manual|real";
+                       return false;
+                   }
+                   setManualClock(args[0] == "manual");
+                   return true;
+                });
     script.add("driver", "driver demo|fast",
                "the driver of the next drives: demo brakes for the calls ahead (up to 50 m/s); fast drives flat "
                "out at up to 45 m/s",

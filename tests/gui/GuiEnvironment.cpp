@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "HostStandIn.h"
+#include "FakeHost.h"
 #include "core/Settings.h"
 #include "ui/cegui/PaceNoteUiManager.h"
 
@@ -20,8 +20,9 @@ namespace {
 
 // The host as far as the GUI sees it: a device (the null renderer draws on nothing), a game mode, the
 // per-frame drawing call site and the HUD.
-testsupport::HostStandIn*& host() {
-    static testsupport::HostStandIn* standIn = nullptr;
+// A stand-in with the host's event hub and heap, so the editor's windows can listen and edit a stage.
+testsupport::FakeHost*& host() {
+    static testsupport::FakeHost* standIn = nullptr;
     return standIn;
 }
 rbr::abi::HostImage& hostImage() { return host()->image; }
@@ -43,7 +44,7 @@ public:
         fs::create_directory_symlink(fs::path(KORVANE_GAME_DIR) / "Plugins/Korvane/language",
                                      templ + "/Plugins/Korvane/language");
         rbr::setHostFolder(templ);
-        host() = new testsupport::HostStandIn;
+        host() = new testsupport::FakeHost;
         static int device;
         hostImage().graphicsDevice = &device;
         host()->code.frameDrawCall = &recordFrameCall;
@@ -65,6 +66,8 @@ public:
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 }  // namespace
+
+testsupport::FakeHost& fakeHost() { return *host(); }
 
 const std::string& gameFolder() { return folder(); }
 

@@ -8,7 +8,14 @@
 
 #include "core/host/HostAbi.h"
 
+namespace testsupport {
+class FakeHost;
+}
+
 namespace guitest {
+
+// The stand-in host the GUI runs on (a stage's notes, the event hub, the host's heap).
+testsupport::FakeHost& fakeHost();
 
 // The test game folder (host folder of the plug-in while the program runs).
 const std::string& gameFolder();

@@ -15,7 +15,7 @@ bool cursorShown() { return context().getMouseCursor().getDefaultImage() != null
 void doubleClick(CEGUI::MouseButton button) {
     static float x = 3;
     x += 20;
-    context().injectMousePosition(x, 3);  // the GUI's background
+    context().injectMousePosition(x, 600);  // the GUI's background, below the editor's windows
     for (int i = 0; i < 2; ++i) {
         context().injectMouseButtonDown(button);
         context().injectMouseButtonUp(button);

@@ -18,6 +18,7 @@ using rbr::pacenotes::PaceNoteRecord;
 struct GuiWindow {
     std::string type;
     bool visible = false;
+    bool enabled = false;
     std::string text;
     int x = 0, y = 0, w = 0, h = 0;
 };
@@ -41,6 +42,7 @@ std::map<std::string, GuiTree> guiTrees(const std::string& out) {
             char comma;
             in >> w.x >> comma >> w.y >> comma >> w.w >> comma >> w.h;
             w.visible = visible == "visible";
+            w.enabled = enabled == "enabled";
             w.text = text;
             trees[current][path] = w;
         }
@@ -152,6 +154,89 @@ TEST_F(Gui, AFailedBtbImportIsShownInTheMessageBoxUntilItsButtonIsPressed) {
     EXPECT_FALSE(closed.at("paceNoteRoot/root/MessageBox").visible) << r.out;
     EXPECT_FALSE(closed.at("paceNoteRoot/root").visible);
     EXPECT_EQ(cursorLines(r.out)["closed"], "cursor shown counter 0 shows 1 hides 1");
+}
+
+std::string clickAt(const GuiWindow& w, int dy = -1) {
+    return "click " + std::to_string(w.x + w.w / 2) + " " + std::to_string(w.y + (dy < 0 ? w.h / 2 : dy)) + "\n";
+}
+
+// The window of a tree whose path starts with prefix and whose text is text.
+const GuiWindow* findByText(const GuiTree& tree, const std::string& prefix, const std::string& text) {
+    for (const auto& [path, w] : tree)
+        if (path.rfind(prefix, 0) == 0 && w.text == text) return &w;
+    return nullptr;
+}
+
+TEST_F(Gui, TheEditorOpensOnADoubleClickListsTheNotesAndSavesThroughItsFileMenu) {
+    const std::string track = game.read("Maps/stage41.dls");
+    const std::string open = "window\nload\nstage 41\nframes 1\ndblclick 500 400\nmove 505 400\nframes 1\n";
+    auto r = game.run(open + "echo == open\ngui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    GuiTree tree = guiTrees(r.out)["open"];
+    const std::string list = "paceNoteRoot/root/PaceNoteList";
+    ASSERT_TRUE(tree.count(list)) << r.out;
+    EXPECT_TRUE(tree.at(list).visible);
+    EXPECT_EQ(tree.at(list).text.front(), '=') << tree.at(list).text;
+    EXPECT_NE(tree.at(list).text.find("stage41.dls (4)"), std::string::npos) << tree.at(list).text;
+    const GuiWindow rows = tree.at(list + "/clientWindow/mclPaceNotes");
+    const GuiWindow file = tree.at(list + "/clientWindow/menuBar/mnuFile");
+    EXPECT_FALSE(tree.at(list + "/clientWindow/pnlCarPosition/btnAdd").enabled) << "nothing selected yet";
+
+    // A click on the top row selects it; the File menu opens with a click.
+    const std::string select = clickAt(rows, 32) + "move 20 20\nframes 1\n" + clickAt(file) + "frames 1\n";
+    r = game.run(open + select + "echo == menu\ngui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    tree = guiTrees(r.out)["menu"];
+    EXPECT_TRUE(tree.at(list + "/clientWindow/pnlCarPosition/btnAdd").enabled) << "a row is selected\n" << r.out;
+    const GuiWindow* save = findByText(tree, list + "/clientWindow/menuBar/mnuFile/", "Save");
+    ASSERT_NE(save, nullptr) << r.out;
+    EXPECT_TRUE(save->visible) << r.out;
+
+    r = game.run(open + select + clickAt(*save) + "frames 1\necho == saved\ngui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("[Korvane] Save to track file: Pace notes saved into the track file"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(game.read("Plugins/Korvane/backup/stage41.dls"), track) << "the backup holds the notes before the save";
+    EXPECT_EQ(guiTrees(r.out)["saved"].at(list).text.front(), '=');
+}
+
+TEST_F(Gui, TheSettingsMenuSwitchesTheHostsDisplayOptionsThatTheViewShows) {
+    const std::string open = "window\nload\nstage 41\ndrive 100\ndblclick 900 700\nmove 905 700\nframes 1\n";
+    const std::string list = "paceNoteRoot/root/PaceNoteList";
+    auto r = game.run(open + "echo == open\ngui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const GuiTree opened = guiTrees(r.out)["open"];
+    const GuiWindow* settings = findByText(opened, list + "/clientWindow/menuBar/", "Settings");
+    ASSERT_NE(settings, nullptr) << r.out;
+    r = game.run(open + clickAt(*settings) + "frames 1\necho == menu\ngui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const GuiTree menu = guiTrees(r.out)["menu"];
+    const GuiWindow* notes = findByText(menu, list + "/clientWindow/menuBar/", "+ Show pace notes");
+    const GuiWindow* distance = findByText(menu, list + "/clientWindow/menuBar/", "+ Show distance");
+    ASSERT_TRUE(notes && distance) << "both start on\n" << r.out;
+
+    r = game.run(open + "move 905 705\nscreenshot on.png\n" + clickAt(*settings) + "frames 1\n" + clickAt(*notes) +
+                 "frames 1\n" + clickAt(*settings) + "frames 1\n" + clickAt(*distance) +
+                 "move 905 705\nframes 1\necho == off\ngui\nscreenshot off.png\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    Picture on, off;
+    ASSERT_TRUE(readPicture(game.file("on.png").string(), on));
+    ASSERT_TRUE(readPicture(game.file("off.png").string(), off));
+    // The next notes' labels on the road (right of the editor) and the distance line of the HUD.
+    struct Area {
+        const char* what;
+        int x0, y0, x1, y1;
+    } areas[] = {{"note labels", 320, 60, on.width - 280, on.height - 60},
+                 {"distance", on.width - 256, on.height - 38, on.width - 20, on.height - 16}};
+    for (const Area& a : areas) {
+        int changed = 0;
+        for (int y = a.y0; y < a.y1; ++y)
+            for (int x = a.x0; x < a.x1; ++x) changed += on.at(x, y) != off.at(x, y);
+        EXPECT_GT(changed, 20) << a.what << "\n" << r.out;
+    }
+    const GuiTree after = guiTrees(r.out)["off"];
+    EXPECT_NE(findByText(after, list + "/clientWindow/menuBar/", "- Show pace notes"), nullptr) << r.out;
+    EXPECT_NE(findByText(after, list + "/clientWindow/menuBar/", "- Show distance"), nullptr) << r.out;
 }
 
 TEST_F(Gui, WithoutItsDataTheGuiStaysOffAndEverythingElseWorks) {

@@ -223,4 +223,15 @@ void releaseBank() {
     if (f && f->releaseBank) f->releaseBank();
 }
 
+abi::HostListener* detachReplaySound() {
+    abi::HostFunctions* f = functions();
+    return f && f->detachReplaySound ? f->detachReplaySound() : nullptr;
+}
+
+void reattachReplaySound(abi::HostListener* node) {
+    abi::HostFunctions* f = functions();
+    abi::HostImage* image = hostImage();
+    if (f && f->addListener && image && node) f->addListener(&image->lists.replaySound, node);
+}
+
 }  // namespace rbr

@@ -71,5 +71,9 @@ void drawHud();
 const wchar_t* textLookup(const char* key);    // null when unknown
 const void* bankSample(const char* name, int32_t index, uint32_t& length);
 void releaseBank();
+// The host's replay-sound node, unlinked while a paused replay is moved (null without one), and put
+// back into the event hub's replay-sound list afterwards.
+abi::HostListener* detachReplaySound();
+void reattachReplaySound(abi::HostListener* node);
 
 }  // namespace rbr

@@ -82,6 +82,8 @@ struct HostFunctions {
     const void* (*bankSample)(const char* name, int32_t index, uint32_t* length);
     void (*releaseBank)();
     FrameDrawFn frameDraw;       // the per-frame drawing call's own target (HostCode::frameDrawCall at start)
+    // Unlinks the host's replay-sound node from the replay-sound list and returns it (null without one).
+    HostListener* (*detachReplaySound)();
 };
 
 struct HostLists {

@@ -5,6 +5,7 @@
 #include "core/MessageReporter.h"
 #include "editor/PaceNoteManager.h"
 #include "ui/cegui/MessageBoxWindow.h"
+#include "ui/cegui/PaceNoteListWindow.h"
 #include "ui/cegui/PaceNoteUiManager.h"
 
 namespace rbr::ui::cegui {
@@ -33,6 +34,7 @@ void connectEditorService(PaceNoteUiManager& manager) {
     static MessageBoxReporter reporter;
     pacenotes::setMessageReporter(&reporter);
     manager.subscribeEvent(PaceNoteUiManager::EventModeChanged, CEGUI::Event::Subscriber(&mirrorEditorMode));
+    PaceNoteListWindow::getInstance();
 }
 
 }  // namespace rbr::ui::cegui

@@ -4,12 +4,15 @@
 //   KorvaneSimulatorMenu(action, argument) -> 0 done, 1 unknown action or bad argument, 2 failed,
 //                                             3 the editor is not there (GUI disabled or not started)
 // Actions: "save" (into the track file), "export-btb" / "export-tsv" / "import-btb" (argument: the file,
-// answered in place of the file dialog), "remove-all", "jump" (argument: metres), "mute" / "mute-replay"
-// (argument: on or off).
+// answered in place of the file dialog), "remove-all", "jump" (argument: metres), "replay-speed" (argument:
+// factor), "replay-pause" (in a replay), "mute" / "mute-replay" (argument: on or off).
 #include <cstdlib>
 #include <string>
 
 #include "codriver/PaceNoteHandler.h"
+#include "core/GameMode.h"
+#include "core/ReplayTime.h"
+#include "core/host/Host.h"
 #include "core/Settings.h"
 #include "core/host/HostAbi.h"
 #include "editor/FileDialog.h"
@@ -76,6 +79,18 @@ int run(const std::string& action, const std::string& argument) {
         const float metres = std::strtof(argument.c_str(), &end);
         if (argument.empty() || *end) return 1;
         manager.jumpTo(metres);
+        return 0;
+    }
+    if (action == "replay-speed") {
+        char* end = nullptr;
+        const float factor = std::strtof(argument.c_str(), &end);
+        if (argument.empty() || *end) return 1;
+        rbr::timeScaler().setSpeed(factor);
+        return 0;
+    }
+    if (action == "replay-pause") {
+        if (rbr::gameMode() != rbr::gamemode::Replay) return 1;
+        if (rbr::abi::HostReplay* replay = rbr::replayPlayer()) rbr::toggleReplayPause(*replay);
         return 0;
     }
     bool on = false;
