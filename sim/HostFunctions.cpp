@@ -6,9 +6,11 @@
 #include "Car.h"
 #include "CoDriverBank.h"
 #include "EventHub.h"
+#include "Damage.h"
 #include "Faults.h"
 #include "HostFrame.h"
 #include "HostMemory.h"
+#include "HostTexts.h"
 #include "SoundPlayer.h"
 #include "Stage.h"
 
@@ -19,8 +21,6 @@ struct rbr::abi::HostFrameObject {
 namespace sim {
 
 namespace {
-// The host has no texts for the plug-in's keys.
-const wchar_t* textLookup(const char*) { return nullptr; }
 
 rbr::abi::HostFrameObject g_frameObject;
 }  // namespace
@@ -70,10 +70,14 @@ void bindHostFunctions(rbr::abi::HostFunctions& f) {
     f.replayRestart = &replayRestart;
     f.replaySeekEnd = &replaySeekEnd;
     f.drawHud = &drawHud;
-    f.textLookup = &textLookup;
+    f.textLookup = &hostText;
     f.bankSample = &bankSample;
     f.releaseBank = &releaseBank;
     f.frameDraw = &frameDraw;
+    f.damageContainerInit = &damageContainerInit;
+    f.damageContainerDestroy = &damageContainerDestroy;
+    f.tyreObjectInit = &tyreObjectInit;
+    f.wheelObjectInit = &wheelObjectInit;
 }
 
 }  // namespace sim

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "Damage.h"
 #include "HostFunctions.h"
 
 namespace sim {
@@ -91,6 +92,7 @@ bool placeHostMemory() {
     }
     bindHostFunctions(g_image.functions);
     g_image.hasCoDriverBank = 1;
+    g_image.playerCar = playerCarObject();
     g_image.calloutLeadTime = kCalloutLeadTime;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "CalloutSummary.h"
 #include "Car.h"
 #include "CoDriverBank.h"
+#include "Damage.h"
 #include "EventHub.h"
 #include "HostFrame.h"
 #include "HostMemory.h"
@@ -175,6 +176,7 @@ void addGameCommands(Script& script) {
                        return false;
                    }
                    auto& img = image();
+                   copyDamageToReplay();
                    changeGameMode(kReplay);
                    replayRestart();
                    img.replay.state = kReplayPlaying;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "DamageCommands.h"
 #include "EditorMenu.h"
 #include "Faults.h"
 #include "HostMemory.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     sim::addEditorCommands(script);
     sim::addLiveCommands(script);
     sim::addWindowCommands(script);
+    sim::addDamageCommands(script);
 
     std::string command = argc > 1 ? argv[1] : "";
     if (command == "--help" || command == "-h") {

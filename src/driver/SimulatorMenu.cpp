@@ -5,8 +5,11 @@
 //                                             3 the editor is not there (GUI disabled or not started)
 // Actions: "save" (into the track file), "export-btb" / "export-tsv" / "import-btb" (argument: the file,
 // answered in place of the file dialog), "remove-all", "jump" (argument: metres), "mute" / "mute-replay"
-// (argument: on or off).
+// (argument: on or off), "car-damage" (argument: on or off: the damage window), "damage-list" (prints
+// the damage model's rows: "damage ID SEVERITY \"NAME\" \"SEVERITY NAME\" \"DETAILS\"").
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "core/Settings.h"
@@ -14,6 +17,7 @@
 #include "pacenotes/FileDialog.h"
 #include "pacenotes/PaceNoteHandler.h"
 #include "pacenotes/PaceNoteManager.h"
+#include "repair/DamagedObjectManager.h"
 
 namespace {
 
@@ -61,6 +65,19 @@ bool parseSwitch(const std::string& text, bool& value) {
     return true;
 }
 
+void printDamageList() {
+    auto& damage = rbr::repair::DamagedObjectManager::getInstance();
+    std::set<int> parts;
+    damage.collectShownParts(parts);
+    std::printf("damage block %s\n", damage.damageBlock() ? "set" : "none");
+    for (int id : parts) {
+        const int severity = damage.severityOf(id);
+        std::printf("damage %d %d \"%s\" \"%s\" \"%s\"\n", id, severity, damage.partName(id).c_str(),
+                    damage.severityName(severity).c_str(), damage.detailsText(id).c_str());
+    }
+    std::fflush(stdout);
+}
+
 int run(const std::string& action, const std::string& argument) {
     auto& manager = PaceNoteManager::getInstance();
     if (action == "save") return manager.saveToTrackFile() ? 0 : 2;
@@ -78,7 +95,16 @@ int run(const std::string& action, const std::string& argument) {
         manager.jumpTo(metres);
         return 0;
     }
+    if (action == "damage-list") {
+        printDamageList();
+        return 0;
+    }
     bool on = false;
+    if (action == "car-damage" && parseSwitch(argument, on)) {
+        auto& damage = rbr::repair::DamagedObjectManager::getInstance();
+        damage.setShowCarDamage(on);
+        return damage.showCarDamage() == on ? 0 : 3;
+    }
     if (action == "mute" && parseSwitch(argument, on)) {
         rbr::pacenotes::PaceNoteHandler::getInstance().setMute(on);
         return 0;

@@ -92,6 +92,11 @@ void* mainWindow() {
     return image ? image->mainWindow : nullptr;
 }
 
+uint8_t* playerCar() {
+    abi::HostImage* image = hostImage();
+    return image ? image->playerCar : nullptr;
+}
+
 bool calloutSuspended(const abi::HostStage* stage) { return stage && stage->calloutSuspended != 0; }
 
 int32_t stageNumber() {
@@ -223,6 +228,32 @@ const void* bankSample(const char* name, int32_t index, uint32_t& length) {
 void releaseBank() {
     abi::HostFunctions* f = functions();
     if (f && f->releaseBank) f->releaseBank();
+}
+
+bool damageContainerInit(abi::HostDamageContainer& container) {
+    abi::HostFunctions* f = functions();
+    if (!f || !f->damageContainerInit) return false;
+    f->damageContainerInit(&container);
+    return true;
+}
+
+void damageContainerDestroy(abi::HostDamageContainer& container) {
+    abi::HostFunctions* f = functions();
+    if (f && f->damageContainerDestroy) f->damageContainerDestroy(&container);
+}
+
+bool tyreObjectInit(abi::HostDamagedObject* object, int32_t partId, int32_t corner) {
+    abi::HostFunctions* f = functions();
+    if (!f || !f->tyreObjectInit) return false;
+    f->tyreObjectInit(object, partId, corner);
+    return true;
+}
+
+bool wheelObjectInit(abi::HostDamagedObject* object, int32_t partId, int32_t corner) {
+    abi::HostFunctions* f = functions();
+    if (!f || !f->wheelObjectInit) return false;
+    f->wheelObjectInit(object, partId, corner);
+    return true;
 }
 
 namespace testing {

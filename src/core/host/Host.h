@@ -41,6 +41,7 @@ std::optional<float> carRawPosition();         // none without a car object
 abi::HostReplay* replayPlayer();
 void* graphicsDevice();
 void* mainWindow();
+uint8_t* playerCar();                          // null without a car object
 bool calloutSuspended(const abi::HostStage* stage);
 int32_t stageNumber();                         // 0 without a stage
 std::string trackVariant();                    // empty without a stage
@@ -68,6 +69,11 @@ void replayRestart();
 void replaySeekEnd();
 void drawHud();
 const wchar_t* textLookup(const char* key);    // null when unknown
+// The host's damage container and damaged-object constructors; false (nothing done) without a host.
+bool damageContainerInit(abi::HostDamageContainer& container);
+void damageContainerDestroy(abi::HostDamageContainer& container);
+bool tyreObjectInit(abi::HostDamagedObject* object, int32_t partId, int32_t corner);
+bool wheelObjectInit(abi::HostDamagedObject* object, int32_t partId, int32_t corner);
 const void* bankSample(const char* name, int32_t index, uint32_t& length);
 void releaseBank();
 

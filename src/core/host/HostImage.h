@@ -59,6 +59,28 @@ struct HostGlDevice {
     void* context;               // the context handle of the simulator's window system
 };
 
+// The host's damage state: damaged objects (one per car part, with two operations in their table) in
+// a container of one slot per part id. Severity is 0 (fine) to 4 (lost).
+struct HostDamagedObject;
+struct HostDamagedObjectSlots {
+    int32_t(RBR_THISCALL* severity)(HostDamagedObject* self, const void* damageBlock);
+    void(RBR_THISCALL* repair)(HostDamagedObject* self, void* damageBlock);
+};
+struct HostDamagedObject {
+    const HostDamagedObjectSlots* slots;
+    int32_t partId;
+    int32_t corner;
+};
+inline constexpr int kDamageSlots = 256;
+struct HostDamageContainer {
+    void* damageBlock;
+    HostDamagedObject* slots[kDamageSlots];
+};
+// The player car's damage block: at +16 while driving, at +80256 in a replay; offsets up to 15747.
+inline constexpr uint32_t kDrivingDamageOffset = 16;
+inline constexpr uint32_t kReplayDamageOffset = 80256;
+inline constexpr uint32_t kDamageBlockSize = 15748;
+
 // Host functions. Plain C calls inside the simulator; the game binds its own.
 struct HostFunctions {
     void (*listenerInit)(HostListener* node);
@@ -82,6 +104,12 @@ struct HostFunctions {
     const void* (*bankSample)(const char* name, int32_t index, uint32_t* length);
     void (*releaseBank)();
     FrameDrawFn frameDraw;       // the per-frame drawing call's own target (HostCode::frameDrawCall at start)
+    // The damage container's constructor and destructor (the destructor frees the slot objects), and
+    // the constructors of the tyre and wheel classes on a block of kDamagedObjectSize bytes.
+    void (*damageContainerInit)(HostDamageContainer* container);
+    void (*damageContainerDestroy)(HostDamageContainer* container);
+    void (*tyreObjectInit)(HostDamagedObject* object, int32_t partId, int32_t corner);
+    void (*wheelObjectInit)(HostDamagedObject* object, int32_t partId, int32_t corner);
 };
 
 struct HostLists {
@@ -112,6 +140,7 @@ struct HostImage {
     int32_t replayStepCounter;
     void* graphicsDevice;        // the simulator: a HostGlDevice while its window is open, else null
     void* mainWindow;            // the simulator: a platform::posix::WindowRecord while its window is open
+    uint8_t* playerCar;          // the player car's object (damage blocks at kDrivingDamageOffset, kReplayDamageOffset)
     HostLists lists;
     HostFunctions functions;
 };

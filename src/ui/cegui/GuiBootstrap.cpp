@@ -5,6 +5,7 @@
 #include "core/LogLine.h"
 #include "core/Settings.h"
 #include "platform/Files.h"
+#include "ui/cegui/BulkMultiColumnList.h"
 #include "ui/cegui/RbrSpinner.h"
 #include "ui/cegui/RendererBootstrap.h"
 
@@ -54,6 +55,7 @@ void startGui(void* device) {
     startRenderer(device);
     setResourceGroups();
     RbrSpinner::registerType();
+    BulkMultiColumnList::registerType();
     loadSkin();
     CEGUI::GUIContext& context = CEGUI::System::getSingleton().getDefaultGUIContext();
     context.setDefaultFont("DejaVuSans-10");
