@@ -4,6 +4,7 @@
 
 #include "Allocator.h"
 #include "Car.h"
+#include "Cameras.h"
 #include "CoDriverBank.h"
 #include "EventHub.h"
 #include "Damage.h"
@@ -78,6 +79,7 @@ void bindHostFunctions(rbr::abi::HostFunctions& f) {
     f.damageContainerDestroy = &damageContainerDestroy;
     f.tyreObjectInit = &tyreObjectInit;
     f.wheelObjectInit = &wheelObjectInit;
+    f.buildCameraRecord = &buildCameraRecord;
 }
 
 }  // namespace sim

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -93,6 +94,11 @@ bool placeHostMemory() {
     bindHostFunctions(g_image.functions);
     g_image.hasCoDriverBank = 1;
     g_image.playerCar = playerCarObject();
+    g_image.currentCamera = 1;  // the game starts on the external camera
+    for (int32_t* dash : {g_image.miniDash, g_image.fullDash}) {
+        dash[0] = 20;
+        dash[1] = 600;
+    }
     g_image.calloutLeadTime = kCalloutLeadTime;
     return true;
 }

@@ -67,6 +67,7 @@ void gameFrame(bool byHand) {
     if (img.gameMode == kReplay && img.replay.state == kReplayPlaying && frames().size() > 1) {
         img.stageClock = frames()[replayCursor()].rest[1];
         reportFrame();
+        ++img.replayStepCounter;
         replayStep();
         return;
     }

@@ -189,6 +189,7 @@ void addGameCommands(Script& script) {
                            std::printf("replay paused at %.1f m\n", carLocation());
                            break;
                        }
+                       ++img.replayStepCounter;
                        if (replayStep() != 0) break;
                    }
                    std::printf("replayed to %.1f m (%d reports)\n", carLocation(), reports);

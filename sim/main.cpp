@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Cameras.h"
 #include "Commands.h"
 #include "DamageCommands.h"
 #include "EditorMenu.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     sim::addLiveCommands(script);
     sim::addWindowCommands(script);
     sim::addDamageCommands(script);
+    sim::addCameraCommands(script);
 
     std::string command = argc > 1 ? argv[1] : "";
     if (command == "--help" || command == "-h") {

@@ -6,7 +6,8 @@
 // Actions: "save" (into the track file), "export-btb" / "export-tsv" / "import-btb" (argument: the file,
 // answered in place of the file dialog), "remove-all", "jump" (argument: metres), "mute" / "mute-replay"
 // (argument: on or off), "car-damage" (argument: on or off: the damage window), "damage-list" (prints
-// the damage model's rows: "damage ID SEVERITY \"NAME\" \"SEVERITY NAME\" \"DETAILS\"").
+// the damage model's rows: "damage ID SEVERITY \"NAME\" \"SEVERITY NAME\" \"DETAILS\""), and the camera
+// actions of SimulatorCameraMenu.cpp.
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -14,6 +15,7 @@
 
 #include "core/Settings.h"
 #include "core/host/HostAbi.h"
+#include "driver/SimulatorCameraMenu.h"
 #include "pacenotes/FileDialog.h"
 #include "pacenotes/PaceNoteHandler.h"
 #include "pacenotes/PaceNoteManager.h"
@@ -95,6 +97,7 @@ int run(const std::string& action, const std::string& argument) {
         manager.jumpTo(metres);
         return 0;
     }
+    if (const int camera = rbr::driver::runCameraAction(action, argument); camera >= 0) return camera;
     if (action == "damage-list") {
         printDamageList();
         return 0;

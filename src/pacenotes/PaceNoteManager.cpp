@@ -5,6 +5,8 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 
+#include "camera/CameraManager.h"
+#include "camera/DashPositions.h"
 #include "core/Settings.h"
 #include "core/host/Host.h"
 #include "pacenotes/Log.h"
@@ -277,7 +279,8 @@ void PaceNoteManager::onGameMode(int32_t newMode) {
             constantPatch_->apply();
             codePatch_->apply();
         }
-        // The camera model and the dashboard positions come with the camera editor.
+        rbr::config::camera::CameraManager::getInstance();
+        rbr::config::camera::loadDashPositions();
         if (guiEnabled() && !dialogSubscribed_) {
             dialogSubscribed_ = true;
             FileDialogChannel::instance().subscribe([this](const FileDialogResult& r) { onFileDialogResult(r); });

@@ -81,6 +81,24 @@ inline constexpr uint32_t kDrivingDamageOffset = 16;
 inline constexpr uint32_t kReplayDamageOffset = 80256;
 inline constexpr uint32_t kDamageBlockSize = 15748;
 
+// Interior cameras 3 (bonnet), 4 (second bonnet) and 5 (internal): 56-byte records, 48 bytes of
+// position and orientation (buildCameraRecord), then the field of view in degrees and the near distance.
+inline constexpr int kFirstInteriorCamera = 3, kInteriorCameras = 3;
+struct HostCameraRecord {
+    float values[14];
+};
+static_assert(sizeof(HostCameraRecord) == 56, "camera records are 56 bytes");
+// The camera-switch list's argument: the new camera id in the second word.
+struct HostCameraSwitch {
+    int32_t kind;
+    uint32_t camera;
+};
+// The dashboard object, while the host has one: the two dashboards' positions as floats.
+struct HostDashboard {
+    float miniDash[2];
+    float fullDash[2];
+};
+
 // Host functions. Plain C calls inside the simulator; the game binds its own.
 struct HostFunctions {
     void (*listenerInit)(HostListener* node);
@@ -110,6 +128,8 @@ struct HostFunctions {
     void (*damageContainerDestroy)(HostDamageContainer* container);
     void (*tyreObjectInit)(HostDamagedObject* object, int32_t partId, int32_t corner);
     void (*wheelObjectInit)(HostDamagedObject* object, int32_t partId, int32_t corner);
+    // Fills the first 12 floats of a camera record from position, target and up (4 floats each).
+    void (*buildCameraRecord)(float* record, const float* pos, const float* target, const float* up);
 };
 
 struct HostLists {
@@ -140,6 +160,13 @@ struct HostImage {
     int32_t replayStepCounter;
     void* graphicsDevice;        // the simulator: a HostGlDevice while its window is open, else null
     void* mainWindow;            // the simulator: a platform::posix::WindowRecord while its window is open
+    HostCameraRecord interiorCameras[kInteriorCameras];
+    uint8_t hideExterior;        // non-zero: the car's exterior is not drawn
+    uint8_t pad[3];
+    int32_t carViewMode;
+    HostDashboard* dashboard;    // null while the host has no dashboard object
+    int32_t miniDash[2];         // the positions' integer form, used while there is no dashboard object
+    int32_t fullDash[2];
     uint8_t* playerCar;          // the player car's object (damage blocks at kDrivingDamageOffset, kReplayDamageOffset)
     HostLists lists;
     HostFunctions functions;

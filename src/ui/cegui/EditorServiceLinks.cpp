@@ -2,6 +2,7 @@
 
 #include <CEGUI/Event.h>
 
+#include "camera/CameraManager.h"
 #include "pacenotes/MessageReporter.h"
 #include "pacenotes/PaceNoteManager.h"
 #include "ui/cegui/MessageBoxWindow.h"
@@ -27,12 +28,20 @@ bool mirrorEditorMode(const CEGUI::EventArgs&) {
     return true;
 }
 
+// The camera model hears of every mode change, also of other windows' bits.
+bool mirrorCameraMode(const CEGUI::EventArgs&) {
+    const bool on = (PaceNoteUiManager::getInstance().modes() & ModeCameraEditor) != 0;
+    rbr::config::camera::CameraManager::getInstance().setActive(on);
+    return true;
+}
+
 }  // namespace
 
 void connectEditorService(PaceNoteUiManager& manager) {
     static MessageBoxReporter reporter;
     pacenotes::setMessageReporter(&reporter);
     manager.subscribeEvent(PaceNoteUiManager::EventModeChanged, CEGUI::Event::Subscriber(&mirrorEditorMode));
+    manager.subscribeEvent(PaceNoteUiManager::EventModeChanged, CEGUI::Event::Subscriber(&mirrorCameraMode));
 }
 
 }  // namespace rbr::ui::cegui
