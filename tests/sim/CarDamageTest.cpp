@@ -161,7 +161,7 @@ TEST_F(CarDamage, ClosingTheWindowHidesItAndClearsItsMode) {
     const GuiTree open = guiTrees(r.out).at("open");
     const GuiWindow* close = nullptr;
     for (const auto& [path, w] : open)
-        if (path.rfind("paceNoteRoot/root/CarDamage/", 0) == 0 && w.type.find("Close") != std::string::npos) close = &w;
+        if (path == "paceNoteRoot/root/CarDamage/__auto_closebutton__") close = &w;
     ASSERT_NE(close, nullptr) << r.out;
     std::ostringstream script;
     script << "frames 1\nclick " << close->x + close->w / 2 << ' ' << close->y + close->h / 2

@@ -8,9 +8,8 @@
 #include "core/host/Host.h"
 #include "pacenotes/config/LanguageStrings.h"
 #include "repair/DamagedObjectManager.h"
-#include "ui/cegui/BulkMultiColumnList.h"
 #include "ui/cegui/PaceNoteUiManager.h"
-#include "ui/cegui/repair/ListBoxItem.h"
+#include "ui/cegui/repair/DamageRows.h"
 
 namespace rbr::ui::cegui {
 
@@ -78,28 +77,12 @@ CarDamageWindow::CarDamageWindow() {
                            CEGUI::Event::Subscriber(&CarDamageWindow::onModeChanged, this));
 }
 
-// Sorting is off while the rows go in and the geometry is updated once, so a refresh sorts once and
-// measures once.
 void CarDamageWindow::refreshDamageList() {
     DamagedObjectManager& model = DamagedObjectManager::getInstance();
     std::set<int> parts;
     model.collectShownParts(parts);
 
-    CEGUI::Scrollbar* scroll = list_->getVertScrollbar();
-    const float position = scroll->getScrollPosition();
-    {
-        BulkUpdate bulk(list_);
-        list_->resetList();
-        const CEGUI::ListHeaderSegment::SortDirection direction = list_->getSortDirection();
-        list_->setSortDirection(CEGUI::ListHeaderSegment::None);
-        for (int id : parts) {
-            const unsigned row = list_->addRow(new repair::ListBoxItem(id, 1), 1);
-            list_->setItem(new repair::ListBoxItem(id, 0), 0, row);
-            list_->setItem(new repair::ListBoxItem(id, 2), 2, row);
-        }
-        list_->setSortDirection(direction);
-    }
-    scroll->setScrollPosition(position);
+    repair::fillDamageRows(*list_, parts);
 }
 
 bool CarDamageWindow::onActiveChanged(const CEGUI::EventArgs&) {

@@ -29,11 +29,13 @@ TEST(DamageClassification, MeanOfEightValuesAgainstStrictThresholds) {
         DamageSeverity expected;
     } cases[] = {
         {0.0f, D_FINE}, {0.2f, D_FINE}, {std::nextafter(0.2f, 1.0f), D_LIGHT}, {0.4f, D_LIGHT},
-        {0.5f, D_MED}, {0.8f, D_SEVERE}, {1.0f, D_SEVERE}, {1.5f, D_LOST}, {40.0f, D_LOST},
+        {0.5f, D_MED}, {0.8f, D_SEVERE}, {std::nextafter(0.8f, 1.0f), D_LOST}, {1.5f, D_LOST}, {40.0f, D_LOST},
     };
     for (const Case& c : cases) {
+        // One value of 8 times the mean and seven zeros: the single-precision sum is exact, so the mean
+        // is exactly the case's value (eight equal values would round on the way).
         Block block;
-        block.fill8(tyreBlockOffset(2), c.value);
+        block.set(tyreBlockOffset(2) + 12, c.value * 8.0f);
         EXPECT_EQ(classifyMean(block.data(), tyreBlockOffset(2)), c.expected) << c.value;
     }
 }
