@@ -22,6 +22,12 @@ const std::vector<std::string>* rowOf(const Rows& rows, const std::string& part)
     return nullptr;
 }
 
+// The damage column of the part's row in the list printed after "== STEP".
+std::string severityIn(const std::map<std::string, GuiRows>& rows, const std::string& step, const std::string& part) {
+    const auto* row = rowOf(rows.at(step).at(kList), part);
+    return row ? (*row)[1] : std::string("(missing)");
+}
+
 // A refresh comes at the first position report more than half a second after the last one.
 constexpr const char* kRefresh = "wait 600\nreport 100 10\nframes 1\n";
 
@@ -125,10 +131,7 @@ TEST_F(CarDamage, InAReplayTheDamageIsReadFromTheReplayBlock) {
                  kRefresh + "echo == replay\ngui\nmode 1\n" + kRefresh + "echo == driving again\ngui\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     const auto rows = guiRows(r.out);
-    auto severityOf = [&](const std::string& step, const std::string& part) {
-        const auto* row = rowOf(rows.at(step).at(kList), part);
-        return row ? (*row)[1] : std::string("(missing)");
-    };
+    auto severityOf = [&](const std::string& step, const std::string& part) { return severityIn(rows, step, part); };
     EXPECT_EQ(severityOf("driving", "Wheel LF"), "Lost");
     EXPECT_EQ(severityOf("driving", "Wheel RF"), "Fine");
     EXPECT_EQ(severityOf("replay", "Wheel LF"), "Fine");
@@ -145,10 +148,7 @@ TEST_F(CarDamage, RefreshesAreThrottledAndOutsideDrivingAndReplayNothingComes) {
                  "echo == paused\ngui\nmode 1\nreport 103 10\nframes 1\necho == resumed\ngui\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     const auto rows = guiRows(r.out);
-    auto severityOf = [&](const std::string& step, const std::string& part) {
-        const auto* row = rowOf(rows.at(step).at(kList), part);
-        return row ? (*row)[1] : std::string("(missing)");
-    };
+    auto severityOf = [&](const std::string& step, const std::string& part) { return severityIn(rows, step, part); };
     EXPECT_EQ(severityOf("at once", "Wheel LF"), "Fine");
     EXPECT_EQ(severityOf("later", "Wheel LF"), "Medium");
     EXPECT_EQ(severityOf("paused", "Wheel RF"), "Fine");

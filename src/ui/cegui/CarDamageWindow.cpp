@@ -10,14 +10,13 @@
 #include "repair/DamagedObjectManager.h"
 #include "ui/cegui/PaceNoteUiManager.h"
 #include "ui/cegui/repair/DamageRows.h"
+#include "ui/cegui/Utf8Text.h"
 
 namespace rbr::ui::cegui {
 
 namespace {
 
 using rbr::repair::DamagedObjectManager;
-
-CEGUI::String utf8(const std::string& text) { return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(text.c_str())); }
 
 std::string translated(const char* key) {
     return pacenotes::config::translate(key, pacenotes::config::mainStringsFile());

@@ -2,14 +2,13 @@
 
 #include "core/LogLine.h"
 #include "repair/DamagedObjectManager.h"
+#include "ui/cegui/Utf8Text.h"
 
 namespace rbr::ui::cegui::repair {
 
 namespace {
 
 using rbr::repair::DamagedObjectManager;
-
-CEGUI::String utf8(const std::string& text) { return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(text.c_str())); }
 
 }  // namespace
 
