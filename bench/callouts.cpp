@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "../tests/unit/support/HostStandIn.h"
+#include "codriver/PaceNoteHandler.h"
 #include "core/host/Host.h"
 #include "pacenotes/DefinitionStore.h"
-#include "pacenotes/PaceNoteHandler.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteRecord.h"
 
@@ -41,9 +42,8 @@ constexpr float kSpacing = 25.0f;  // metres between notes
 constexpr float kSpeed = 30.0f, kLeadTime = 2.0f;
 
 // A stage of 2000 notes in host memory with definitions for every call, a car speed and a sound player
-// that takes the samples and does nothing.
-struct Stage {
-    rbr::abi::HostImage image{};
+// that takes the samples and does nothing, in a host image where the plug-in's code finds it.
+struct Stage : testsupport::HostStandIn {
     rbr::abi::HostStage stage{};
     std::vector<PaceNoteRecord> records;
     rbr::pacenotes::DefinitionStore definitions;
@@ -56,7 +56,6 @@ struct Stage {
         image.calloutLeadTime = kLeadTime;
         image.gameMode = 1;
         image.currentStage = &stage;
-        rbr::testing::installHost(&image);
 
         const uint32_t calls[] = {ids::HairpinLeft, ids::MediumRight, ids::FastLeft, ids::EasyRight, ids::KLeft,
                                   ids::Right90, ids::Bump, ids::OverCrest};
@@ -90,7 +89,6 @@ struct Stage {
     ~Stage() {
         handler.reset();
         rbr::pacenotes::setDefinitionLookup(nullptr);
-        rbr::testing::installHost(nullptr);
     }
 
     // The car at a fraction of the stage with everything behind the call-out location played. Returns

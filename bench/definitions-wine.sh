@@ -22,9 +22,10 @@ fi
 # against the cross-built core.
 cmake -S . -B "$CROSS" -G Ninja --toolchain cmake/mingw-x64-wine.cmake -DCMAKE_BUILD_TYPE=Release \
   -DKORVANE_TESTS=OFF >/dev/null
-cmake --build "$CROSS" --target korvane_core >/dev/null
+cmake --build "$CROSS" --target korvane_pacenotes >/dev/null
 x86_64-w64-mingw32-g++-posix -std=c++17 -O2 -I src -isystem "$CROSS/boost-include" bench/definitions.cpp \
-  "$CROSS/src/libkorvane_core.a" "$CROSS/src/libkorvane_platform.a" -static -o "$CROSS/bench_definitions.exe"
+  "$CROSS/src/libkorvane_pacenotes.a" "$CROSS/src/libkorvane_core.a" \
+  "$CROSS/src/libkorvane_platform.a" -static -o "$CROSS/bench_definitions.exe"
 
 export WINEDEBUG=-all WINEPREFIX=$CROSS/wineprefix WINEDLLOVERRIDES="mscoree,mshtml="
 wine_out=$("$WINE" "$CROSS/bench_definitions.exe" --rounds "$ROUNDS")

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "pacenotes/file/BtbFile.h"
+#include "editor/file/BtbFile.h"
 
 using rbr::pacenotes::PaceNoteRecord;
 using rbr::pacenotes::file::BtbFile;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "CalloutMargins.h"
 #include "SoundPlayer.h"
 
 namespace sim {
@@ -50,7 +51,28 @@ void countReport(const rbr::pacenotes::PaceNoteRecord* before, const std::vector
     size_t due = 0;
     for (int i = 0; i < count; ++i)
         if (!playedBefore[i] && (now[i].flags & kPlayed) && !isSilentKind(idOf(now[i]))) ++due;
+    // Samples without a newly marked note: a note was cleared and called again within the report. Each
+    // call sample among them is a call all the same.
+    if (due == 0 && samplesQueued) {
+        const size_t total = soundStats().samples;
+        for (size_t i = total - std::min(total, samplesQueued); i < total; ++i) due += sampleKind(timelineSample(i)) == 'c';
+    }
     (samplesQueued ? counts().calls : counts().mutes) += due;
+}
+
+std::vector<rbr::pacenotes::PaceNoteRecord> calledNotes(const rbr::pacenotes::PaceNoteRecord* before,
+                                                        const std::vector<bool>& playedBefore,
+                                                        const rbr::pacenotes::PaceNoteRecord* now, int count) {
+    std::vector<rbr::pacenotes::PaceNoteRecord> called;
+    if (!now || now != before || count != static_cast<int>(playedBefore.size())) return called;
+    constexpr uint32_t kFinish = 22;
+    // The finish behind the car is called before the pass over the notes ahead.
+    for (bool finish : {true, false})
+        for (int i = 0; i < count; ++i)
+            if (!playedBefore[i] && (now[i].flags & kPlayed) && !isSilentKind(idOf(now[i])) &&
+                (idOf(now[i]) == kFinish) == finish)
+                called.push_back(now[i]);
+    return called;
 }
 
 char sampleKind(const std::string& sampleName) {
@@ -78,11 +100,12 @@ std::string takeSummary() {
         distances += kind == 'd';
     }
     char line[160];
-    std::snprintf(line, sizeof line, "summary: calls %zu, links %zu, distance calls %zu, mutes %zu", c.calls, links,
+    std::snprintf(line, sizeof line, "summary: calls %zu, links %zu, distance calls %zu, mutes %zu; ", c.calls, links,
                   distances, c.mutes);
+    const std::string margins = formatMargins(marginFigures(c.samplesCounted, total));
     c = Counts{};
     c.samplesCounted = total;
-    return line;
+    return line + margins;
 }
 
 }  // namespace sim

@@ -14,6 +14,7 @@ using rbr::pacenotes::PaceNoteRecord;
 namespace {
 
 constexpr float kTopSpeed = 50.f;      // 180 km/h
+constexpr float kFastCap = 45.f;       // the fast profile: flat out, never above 162 km/h
 constexpr float kAcceleration = 4.f;   // m/s²
 constexpr float kBraking = 8.f;        // m/s²
 constexpr float kCornerLength = 15.f;  // metres past a note still taken at its speed
@@ -30,6 +31,7 @@ struct Car {
     std::vector<HostFrame> frames;
     float location = 0;
     int replayCursor = 0;
+    DriverProfile profile = DriverProfile::Demo;
 };
 
 Car& car() {
@@ -44,6 +46,7 @@ void publishFrames() {
 }
 
 float limitAt(float x) {
+    if (car().profile == DriverProfile::Fast) return kFastCap;
     float limit = kTopSpeed;
     auto& corners = car().corners;
     auto first = std::lower_bound(corners.begin(), corners.end(), x - kCornerLength,
@@ -81,6 +84,8 @@ float cornerSpeed(const PaceNoteRecord& note) {
     if (note.flags & 0x2) speed *= 1.1f;           // widens
     return speed;
 }
+
+void setDriverProfile(DriverProfile profile) { car().profile = profile; }
 
 void resetCar(const PaceNoteRecord* notes, int count, float start) {
     auto& c = car();

@@ -11,6 +11,11 @@ namespace sim {
 
 inline constexpr float kFrameSeconds = 1.0f / 60.0f;
 
+// The demo driver brakes for every call ahead (top speed 50 m/s); the fast one drives flat out at up to
+// 45 m/s whatever the road, the hardest pace for a co-driver.
+enum class DriverProfile { Demo, Fast };
+void setDriverProfile(DriverProfile profile);
+
 // Puts a fresh car at the start of the stage and clears the recording.
 void resetCar(const rbr::pacenotes::PaceNoteRecord* notes, int count, float start);
 void removeCar();

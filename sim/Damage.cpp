@@ -7,6 +7,7 @@
 
 #include "Allocator.h"
 #include "HostMemory.h"
+#include "core/GameMode.h"
 
 namespace sim {
 
@@ -16,7 +17,6 @@ using rbr::abi::HostDamageContainer;
 using rbr::abi::HostDamagedObject;
 using rbr::abi::HostDamagedObjectSlots;
 
-constexpr int32_t kReplayMode = 8;
 constexpr size_t kCarObjectSize = rbr::abi::kReplayDamageOffset + rbr::abi::kDamageBlockSize;
 uint8_t g_car[kCarObjectSize];
 
@@ -102,7 +102,7 @@ HostDamagedObject* newObject(const HostDamagedObjectSlots* slots, int id, int co
 uint8_t* playerCarObject() { return g_car; }
 
 uint8_t* currentDamageBlock() {
-    const bool replay = image().gameMode == kReplayMode;
+    const bool replay = image().gameMode == rbr::gamemode::Replay;
     return g_car + (replay ? rbr::abi::kReplayDamageOffset : rbr::abi::kDrivingDamageOffset);
 }
 

@@ -4,6 +4,7 @@
 
 #include "Faults.h"
 #include "HostMemory.h"
+#include "core/GameMode.h"
 
 namespace sim {
 
@@ -34,8 +35,7 @@ void link(HostListenerList* list, HostListener* node, int32_t mode) {
 
 bool callableNow(const HostListener& node) {
     if (node.mode == 0) return true;
-    int32_t mode = image().gameMode;
-    return mode == 1 || mode == 8;
+    return rbr::gamemode::callsModeListeners(image().gameMode);
 }
 
 }  // namespace

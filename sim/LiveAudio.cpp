@@ -99,7 +99,13 @@ private:
     int saved_;
 };
 
-SDL_AudioDeviceID openOutput(SDL_AudioSpec& want, std::string& error) {
+// Mono float samples at the mix rate, `samples` a device buffer.
+SDL_AudioDeviceID openOutput(Uint16 samples, std::string& error) {
+    SDL_AudioSpec want{};
+    want.freq = audio::kMixRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = samples;
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio output: ") + SDL_GetError();
@@ -112,13 +118,9 @@ SDL_AudioDeviceID openOutput(SDL_AudioSpec& want, std::string& error) {
 }
 
 void play(const std::vector<float>& mix, const std::vector<Call>& calls) {
-    SDL_AudioSpec want{};
-    want.freq = audio::kMixRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    want.samples = 1024;
+    constexpr Uint16 kBuffer = 1024;
     std::string error;
-    const SDL_AudioDeviceID device = openOutput(want, error);
+    const SDL_AudioDeviceID device = openOutput(kBuffer, error);
     if (device == 0) {
         withoutLiveAudio(error);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -152,7 +154,7 @@ void play(const std::vector<float>& mix, const std::vector<Call>& calls) {
         if (left == 0 || elapsed.count() > seconds + 2) break;
         SDL_Delay(10);
     }
-    SDL_Delay(2 * 1000 * want.samples / audio::kMixRate);  // what the device still holds
+    SDL_Delay(2 * 1000 * kBuffer / audio::kMixRate);  // what the device still holds
     SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -186,13 +188,8 @@ void playCalloutsLive() {
 
 LiveStream::LiveStream(double runTime) {
 #if KORVANE_LIVE_AUDIO
-    SDL_AudioSpec want{};
-    want.freq = audio::kMixRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    want.samples = 512;
     std::string error;
-    device_ = openOutput(want, error);
+    device_ = openOutput(512, error);  // a small buffer: the calls follow the car closely
     if (device_ == 0) {
         withoutLiveAudio(error);
         return;

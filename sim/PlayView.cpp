@@ -85,9 +85,10 @@ struct View {
     float cosH, sinH, cx, cy;
     Point toScreen(Point p) const {
         const float dx = p.x - car.x, dy = p.y - car.y;
-        // Rotate so that the heading points up the screen; the world's y axis points north, as on the map.
-        const float along = dx * cosH + dy * sinH, left = -dx * sinH + dy * cosH;
-        return {cx - left * kPixelsPerMetre, cy - along * kPixelsPerMetre};
+        // Rotate so that the heading points up the screen. The track's y axis points south (a left turn
+        // turns the heading clockwise in x, y), so it is drawn mirrored, as on the map.
+        const float along = dx * cosH + dy * sinH, across = -dx * sinH + dy * cosH;
+        return {cx + across * kPixelsPerMetre, cy - along * kPixelsPerMetre};
     }
 };
 
@@ -159,7 +160,7 @@ void drawMap(const std::vector<PathPoint>& path, float location) {
     }
     const float left = windowWidth() - kMapSize - 10, top = 10;
     const float scale = (kMapSize - 20) / std::max({maxX - minX, maxY - minY, 1.f});
-    auto onMap = [&](float x, float y) { return Point{left + 10 + (x - minX) * scale, top + 10 + (maxY - y) * scale}; };
+    auto onMap = [&](float x, float y) { return Point{left + 10 + (x - minX) * scale, top + 10 + (y - minY) * scale}; };
     glColor4f(0.f, 0.f, 0.f, 0.55f);
     fillRect(left, top, kMapSize, kMapSize);
     glColor4f(0.8f, 0.8f, 0.8f, 1.f);

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <vector>
 
+#include "CalloutMargins.h"
 #include "CalloutSummary.h"
 #include "Car.h"
 #include "CoDriverBank.h"
@@ -16,6 +17,7 @@
 #include "HostNames.h"
 #include "SoundPlayer.h"
 #include "Stage.h"
+#include "core/GameMode.h"
 
 namespace sim {
 
@@ -23,7 +25,6 @@ using rbr::pacenotes::PaceNoteRecord;
 
 namespace {
 
-constexpr int kDriving = 1, kReplay = 8, kLoading = 13;
 constexpr int kReplayPlaying = 2, kReplayPaused = 4;
 constexpr int kMaxFrames = 60 * 60 * 60;  // an hour of driving ends any run
 
@@ -66,15 +67,21 @@ struct PlayedSnapshot {
 void reportFrame() {
     auto& img = image();
     setSoundClock(g_runTime, img.stageClock, carLocation());
+    noteCarAt(g_runTime, carLocation());
     static PlayedSnapshot snapshot;  // reused every frame
     snapshot.take();
     float raw = img.car ? img.car->rawPosition : rawFromMetres(carLocation());
     const size_t queuedBefore = soundStats().samples;
     notify(img.lists.position, &raw);
-    attributeQueued(snapshot.newlyPlayed());
+    const std::string called = snapshot.newlyPlayed();
+    // A note cleared and called again in the same report shows no new mark, but its samples are named.
+    attributeQueued(called.empty() && soundStats().samples > queuedBefore ? "a note called again" : called);
     int count = 0;
     const PaceNoteRecord* now = stageNotes(count);
-    countReport(snapshot.table, snapshot.played, now, count, soundStats().samples - queuedBefore);
+    const size_t queuedAfter = soundStats().samples;
+    countReport(snapshot.table, snapshot.played, now, count, queuedAfter - queuedBefore);
+    if (queuedAfter > queuedBefore)
+        noteCalls(calledNotes(snapshot.table, snapshot.played, now, count), queuedBefore, queuedAfter);
     hostFrame();
     g_runTime += kFrameSeconds;
 }
@@ -124,8 +131,8 @@ void addGameCommands(Script& script) {
                    for (float& split : img.splitTimes) split = 0;
                    std::printf("stage %ld: %s, %d pace notes, %.1f m\n", n, stageTrackFile().c_str(), count,
                                img.currentStage->length);
-                   changeGameMode(kLoading);
-                   changeGameMode(kDriving);
+                   changeGameMode(rbr::gamemode::StageLoading);
+                   changeGameMode(rbr::gamemode::Driving);
                    return true;
                });
     script.add("drive", "drive [METRES]",
@@ -138,7 +145,7 @@ void addGameCommands(Script& script) {
                        error = "usage: drive [METRES]";
                        return false;
                    }
-                   if (img.gameMode != kDriving) changeGameMode(kDriving);
+                   if (img.gameMode != rbr::gamemode::Driving) changeGameMode(rbr::gamemode::Driving);
                    int frameCount = 0;
                    while (carLocation() < target && frameCount++ < kMaxFrames && img.car) {
                        driveFrame();
@@ -177,7 +184,7 @@ void addGameCommands(Script& script) {
                    }
                    auto& img = image();
                    copyDamageToReplay();
-                   changeGameMode(kReplay);
+                   changeGameMode(rbr::gamemode::Replay);
                    replayRestart();
                    img.replay.state = kReplayPlaying;
                    int reports = 0;
@@ -194,6 +201,46 @@ void addGameCommands(Script& script) {
                    }
                    std::printf("replayed to %.1f m (%d reports)\n", carLocation(), reports);
                    return writeOutputs(error);
+               });
+    script.add("driver", "driver demo|fast",
+               "the driver of the next drives: demo brakes for the calls ahead (up to 50 m/s); fast drives flat "
+               "out at up to 45 m/s",
+               [](const Words& args, std::string& error) {
+                   if (args.size() != 1 || (args[0] != "demo" && args[0] != "fast")) {
+                       error = "usage: driver demo|fast";
+                       return false;
+                   }
+                   setDriverProfile(args[0] == "fast" ? DriverProfile::Fast : DriverProfile::Demo);
+                   std::printf("driver %s\n", args[0].c_str());
+                   return true;
+               });
+    script.add("speeds", "speeds FILE",
+               "write the recorded run's speed along the stage as a TSV speed profile (location, speed) for "
+               "korvane-notes check and report",
+               [](const Words& args, std::string& error) {
+                   if (args.size() != 1) {
+                       error = "usage: speeds FILE";
+                       return false;
+                   }
+                   if (frames().empty()) {
+                       error = "nothing recorded (use 'drive' first)";
+                       return false;
+                   }
+                   std::FILE* out = std::fopen(args[0].c_str(), "w");
+                   if (!out) {
+                       error = "cannot write " + args[0];
+                       return false;
+                   }
+                   std::fprintf(out, "location\tspeed\n");
+                   float last = -1e9f;
+                   for (const auto& f : frames()) {
+                       if (f.location < last + 1.0f) continue;  // a metre apart is fine enough
+                       last = f.location;
+                       std::fprintf(out, "%.1f\t%.2f\n", f.location, f.rest[0]);
+                   }
+                   const bool ok = std::fclose(out) == 0;
+                   if (!ok) error = "cannot write " + args[0];
+                   return ok;
                });
     script.add("notes", "notes", "print the host's pace-note table of the stage (location, call, flags)",
                [](const Words& args, std::string& error) {

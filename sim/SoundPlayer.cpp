@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "CalloutMargins.h"
 #include "CoDriverBank.h"
 #include "audio/SampleDecoder.h"
 
@@ -153,6 +154,12 @@ void copyMix(size_t from, size_t count, float* out) {
     for (size_t i = 0; i < count; ++i) out[i] = from + i < mix.size() ? mix[from + i] : 0.f;
 }
 
+SampleTiming timelineTiming(size_t index) {
+    auto& t = player().timeline;
+    if (index >= t.size()) return {0, -1, 0};
+    return {t[index].queued, t[index].start, t[index].seconds};
+}
+
 bool writeCallouts(const std::string& folder, std::string& error) {
     auto& p = player();
     std::string base = folder.empty() ? "" : folder + "/";
@@ -161,16 +168,24 @@ bool writeCallouts(const std::string& folder, std::string& error) {
         return false;
     }
     std::ofstream tsv(base + "callouts.tsv", std::ios::trunc);
-    tsv << "time\tstage_time\tlocation\tnote\tsample\tstart\tseconds\n";
+    tsv << "time\tstage_time\tlocation\tnote\tsample\tstart\tseconds\tmargin\n";
     char line[128];
-    for (auto& e : p.timeline) {
+    for (size_t i = 0; i < p.timeline.size(); ++i) {
+        const Entry& e = p.timeline[i];
         std::snprintf(line, sizeof line, "%.3f\t%.3f\t%.1f\t", e.queued, e.stageTime, e.location);
         tsv << line << (e.note.empty() ? "-" : e.note) << "\t" << e.sample << "\t";
         if (e.start < 0)
-            tsv << "-\t0\n";
+            tsv << "-\t0\t";
         else {
-            std::snprintf(line, sizeof line, "%.3f\t%.3f\n", e.start, e.seconds);
+            std::snprintf(line, sizeof line, "%.3f\t%.3f\t", e.start, e.seconds);
             tsv << line;
+        }
+        // Only a note's main sample has a margin, and only once the car has reached the note.
+        if (std::optional<double> margin = callMargin(i)) {
+            std::snprintf(line, sizeof line, "%.3f\n", *margin);
+            tsv << line;
+        } else {
+            tsv << "-\n";
         }
     }
     tsv.flush();

@@ -29,6 +29,13 @@ std::string timelineSample(size_t index);
 // Copies `count` samples of the mix from sample `from` on (silence past its end), for playing it live.
 void copyMix(size_t from, size_t count, float* out);
 
+struct SampleTiming {
+    double queued;   // run time it was handed over
+    double start;    // run time it starts speaking; negative when it never sounds
+    double seconds;
+};
+SampleTiming timelineTiming(size_t index);
+
 // callouts.wav (the mix) and callouts.tsv (the timeline) in `folder`.
 bool writeCallouts(const std::string& folder, std::string& error);
 

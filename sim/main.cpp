@@ -1,4 +1,5 @@
 // korvane-sim: the host game, simulated, for the plug-in's whole-behaviour tests, the demo and play.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,6 +101,11 @@ int finish(int code) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(true);
+    // The GL driver takes and gives back large blocks every frame. glibc maps such blocks fresh each
+    // time (page faults on every frame) until some free happens to raise its threshold, so frame
+    // times would depend on what was loaded before. A fixed threshold keeps them on the heap.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     sim::Script script;
     sim::addCommands(script);
     sim::addGameCommands(script);

@@ -9,7 +9,7 @@
 #include "core/Ini.h"
 #include "core/Settings.h"
 #include "core/host/Host.h"
-#include "pacenotes/config/LanguageStrings.h"
+#include "core/LanguageStrings.h"
 
 namespace rbr::config::camera {
 

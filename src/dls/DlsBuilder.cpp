@@ -6,13 +6,7 @@ namespace rbr::dls {
 
 namespace {
 
-void putInt(std::vector<uint8_t>& image, size_t at, int32_t value) {
-    const uint32_t v = uint32_t(value);
-    image[at] = uint8_t(v);
-    image[at + 1] = uint8_t(v >> 8);
-    image[at + 2] = uint8_t(v >> 16);
-    image[at + 3] = uint8_t(v >> 24);
-}
+void putInt(std::vector<uint8_t>& image, size_t at, int32_t value) { layout::writeInt(image.data() + at, value); }
 
 // Appends bytes and the padding; returns where the bytes start.
 int32_t append(std::vector<uint8_t>& image, const std::vector<uint8_t>& bytes, uint32_t padding) {
@@ -51,10 +45,10 @@ std::vector<uint8_t> buildNames(const std::vector<std::string>& names, std::vect
 }
 
 std::vector<uint8_t> buildDlsImage(const DlsTrackData& track) {
-    std::vector<uint8_t> image(DlsFile::kHeaderSize, 0);
-    std::memcpy(image.data(), DlsFile::kMagic, sizeof(DlsFile::kMagic));
-    putInt(image, 8, DlsFile::kVersion);
-    putInt(image, 12, track.headerWord12);
+    std::vector<uint8_t> image(layout::kHeaderSize, 0);
+    std::memcpy(image.data(), layout::kMagic, sizeof(layout::kMagic));
+    putInt(image, layout::kVersionField, layout::kVersion);
+    putInt(image, layout::kWord12Field, track.headerWord12);
     image.insert(image.end(), track.padding, 0xEE);
 
     std::vector<std::string> setNames;
@@ -65,10 +59,7 @@ std::vector<uint8_t> buildDlsImage(const DlsTrackData& track) {
     if (!topLevel.count(Names)) topLevel[Names] = names;
 
     // Authoring order: the order of the header fields.
-    static const std::pair<int32_t, int32_t> fields[] = {{Splines, 20},       {TriggerData, 24},   {CameraSettings, 28},
-                                                         {TrackEmitters, 32}, {HeliCam, 36},       {Spheres, 40},
-                                                         {Names, 44},         {RegistrationZone, 48}, {AnimationIds, 52}};
-    for (const auto& [type, field] : fields) {
+    for (const auto& [type, field] : layout::kTopLevelFields) {
         auto it = topLevel.find(type);
         if (it == topLevel.end()) {
             putInt(image, size_t(field), type == RegistrationZone ? -1 : 0);
@@ -79,24 +70,24 @@ std::vector<uint8_t> buildDlsImage(const DlsTrackData& track) {
 
     const int32_t sets = int32_t(track.sets.size());
     const size_t table = image.size();
-    putInt(image, 16, int32_t(table));
-    image.resize(table + 4 + 8 * size_t(sets), 0);
+    putInt(image, layout::kSetTableField, int32_t(table));
+    image.resize(table + size_t(layout::setOffsetEntry(sets)), 0);
     putInt(image, table, sets);
     image.insert(image.end(), track.padding, 0xEE);
 
     for (int32_t i = 0; i < sets; ++i) {
         const DlsSetData& set = track.sets[size_t(i)];
         const size_t header = image.size();
-        putInt(image, table + 4 + 8 * size_t(i), int32_t(header));
-        putInt(image, table + 8 + 8 * size_t(i), DlsFile::kSetHeaderSize);
-        image.resize(header + DlsFile::kSetHeaderSize, 0);
-        putInt(image, header, nameOffsets[size_t(i)]);
+        putInt(image, table + size_t(layout::setOffsetEntry(i)), int32_t(header));
+        putInt(image, table + size_t(layout::setSizeEntry(i)), layout::kSetHeaderSize);
+        image.resize(header + layout::kSetHeaderSize, 0);
+        putInt(image, header + layout::kSetNameField, nameOffsets[size_t(i)]);
         image.insert(image.end(), track.padding, 0xEE);
         for (int32_t c = SigTriggerData; c <= RallySchoolData; ++c) {
             const DlsChannelData& channel = set.channel(c);
-            const size_t k = size_t(c - SigTriggerData);
-            putInt(image, header + 4 + 4 * k, channel.count);
-            putInt(image, header + 36 + 4 * k, channel.bytes.empty() ? 0 : append(image, channel.bytes, track.padding));
+            putInt(image, header + size_t(layout::channelCountField(c)), channel.count);
+            putInt(image, header + size_t(layout::channelOffsetField(c)),
+                   channel.bytes.empty() ? 0 : append(image, channel.bytes, track.padding));
         }
     }
     return image;

@@ -28,37 +28,13 @@ constexpr int32_t kFirstTopLevel = TriggerData;
 constexpr int32_t kLastTopLevel = Names;
 constexpr uint32_t kStoredFlagsMask = 0x7FFFFDFF;  // bits 9 and 31 are run-time marks
 
-// Where the file header keeps the offset of each top-level segment.
-int32_t headerField(int32_t type) {
-    switch (type) {
-        case TriggerData: return 24;
-        case Splines: return 20;
-        case CameraSettings: return 28;
-        case TrackEmitters: return 32;
-        case HeliCam: return 36;
-        case Spheres: return 40;
-        case Names: return 44;
-        case RegistrationZone: return 48;
-        case AnimationIds: return 52;
-        default: return -1;
-    }
-}
-
-int32_t channelCountField(int32_t channel) { return 4 + 4 * (channel - kFirstChannel); }
-int32_t channelOffsetField(int32_t channel) { return 36 + 4 * (channel - kFirstChannel); }
-
-int32_t readInt(const uint8_t* p) {
-    uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    return int32_t(v);
-}
-
-void writeInt(uint8_t* p, int32_t value) {
-    uint32_t v = uint32_t(value);
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
+using layout::channelCountField;
+using layout::channelOffsetField;
+using layout::headerField;
+using layout::readInt;
+using layout::setOffsetEntry;
+using layout::setSizeEntry;
+using layout::writeInt;
 
 void log(const std::string& text) {
     LogLine line;
@@ -213,9 +189,9 @@ bool DlsFile::index(Source& source) {
     if (size < kHeaderSize) return fail("shorter than the 56-byte header");
     const uint8_t* header = source.fetch(0, kHeaderSize, pieces_);
     if (!header) return fail("the header cannot be read");
-    if (std::memcmp(header, kMagic, sizeof(kMagic)) != 0) return fail("not a track data file (no MINAATAD at the start)");
-    if (readInt(header + 8) != kVersion)
-        return fail("version " + std::to_string(readInt(header + 8)) + ", only version 18 is known");
+    if (std::memcmp(header, layout::kMagic, sizeof(layout::kMagic)) != 0) return fail("not a track data file (no MINAATAD at the start)");
+    if (readInt(header + layout::kVersionField) != layout::kVersion)
+        return fail("version " + std::to_string(readInt(header + layout::kVersionField)) + ", only version 18 is known");
 
     auto add = [this](const DlsSegmentKey& k, int32_t offset, int32_t length, const uint8_t* data, int32_t count) {
         segments_[k] = std::make_shared<DlsSegment>(DlsSegment{offset, length, data, count});
@@ -223,19 +199,19 @@ bool DlsFile::index(Source& source) {
 
     add(key(DlsHeader), 0, kHeaderSize, header, 1);
 
-    const int32_t tableOffset = readInt(header + 16);
+    const int32_t tableOffset = readInt(header + layout::kSetTableField);
     if (tableOffset <= 0 || int64_t(tableOffset) + 4 > size) return fail("the animation-set table lies outside the file");
     const uint8_t* first = source.fetch(tableOffset, 4, pieces_);
     if (!first) return fail("the animation-set table cannot be read");
     const int32_t sets = readInt(first);
-    if (sets < 0 || int64_t(tableOffset) + 4 + 8 * int64_t(sets) > size)
+    if (sets < 0 || int64_t(tableOffset) + setOffsetEntry(sets) > size)
         return fail("the animation-set count " + std::to_string(sets) + " does not fit the file");
-    const uint8_t* table = source.fetch(tableOffset, 4 + 8 * int64_t(sets), pieces_);
+    const uint8_t* table = source.fetch(tableOffset, setOffsetEntry(sets), pieces_);
     if (!table) return fail("the animation-set table cannot be read");
-    add(key(AnimSetHeaders), tableOffset, 4 + 8 * sets, table, 1);
+    add(key(AnimSetHeaders), tableOffset, int32_t(setOffsetEntry(sets)), table, 1);
 
     for (int32_t i = 0; i < sets; ++i) {
-        const int32_t offset = readInt(table + 4 + 8 * i);
+        const int32_t offset = readInt(table + setOffsetEntry(i));
         // A set without a header has no name offset to carry over on save.
         if (offset <= 0 || int64_t(offset) + kSetHeaderSize > size)
             return fail("animation set " + std::to_string(i) + " has no header inside the file");
@@ -387,15 +363,15 @@ bool DlsFile::write(Output& out) const {
 
     // The fixed part: header, set table and set headers, with every position filled in first.
     const int32_t sets = readInt(tableSegment->data);
-    const int32_t headers = kHeaderSize + 4 + 8 * sets;
+    const int32_t headers = kHeaderSize + int32_t(setOffsetEntry(sets));
     std::vector<uint8_t> fixed(size_t(headers) + size_t(kSetHeaderSize) * size_t(sets), 0);
     uint8_t* p = fixed.data();
-    std::memcpy(p, segment(key(DlsHeader))->data, 16);
-    writeInt(p + 16, kHeaderSize);
+    std::memcpy(p, segment(key(DlsHeader))->data, layout::kSetTableField);
+    writeInt(p + layout::kSetTableField, kHeaderSize);
     writeInt(p + kHeaderSize, sets);
     for (int32_t j = 0; j < sets; ++j) {
-        writeInt(p + kHeaderSize + 4 + 8 * j, headers + kSetHeaderSize * j);
-        writeInt(p + kHeaderSize + 8 + 8 * j, kSetHeaderSize);
+        writeInt(p + kHeaderSize + setOffsetEntry(j), headers + kSetHeaderSize * j);
+        writeInt(p + kHeaderSize + setSizeEntry(j), kSetHeaderSize);
     }
 
     std::vector<const DlsSegment*> order;
@@ -412,7 +388,7 @@ bool DlsFile::write(Output& out) const {
         const auto loaded = segment(key(AnimSetDataHeader, j));
         if (!loaded || !loaded->data) return false;
         uint8_t* h = p + headers + kSetHeaderSize * j;
-        std::memcpy(h, loaded->data, 4);  // name offset
+        std::memcpy(h + layout::kSetNameField, loaded->data + layout::kSetNameField, 4);
         for (int32_t c = kFirstChannel; c <= kLastChannel; ++c) {
             const auto s = segment(key(AnimationSets, j, c));
             if (!s) return false;

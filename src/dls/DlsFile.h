@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dls/DlsLayout.h"
 #include "pacenotes/PaceNoteRecord.h"
 
 namespace rbr::pacenotes {
@@ -16,30 +17,6 @@ class PaceNoteList;
 }
 
 namespace rbr::dls {
-
-enum DlsSegmentType : int32_t {
-    DlsHeader = 1,
-    AnimSetHeaders = 2,
-    AnimSetDataHeader = 3,
-    AnimationSets = 4,
-    TriggerData = 5,
-    Splines = 6,
-    CameraSettings = 7,
-    TrackEmitters = 8,
-    HeliCam = 9,
-    Spheres = 10,
-    RegistrationZone = 11,
-    AnimationIds = 12,
-    Names = 13,
-    SigTriggerData = 14,
-    ReplayCameraChannel = 15,
-    AnimationChannel = 16,
-    BoolChannel = 17,
-    RealChannel = 18,
-    PaceNotes = 19,
-    AnimData = 20,
-    RallySchoolData = 21,
-};
 
 // Segment identity: type, animation-set index, channel type, and a fourth component that is always 0.
 struct DlsSegmentKey {
@@ -66,10 +43,8 @@ using DlsSegmentMap = std::map<DlsSegmentKey, std::shared_ptr<DlsSegment>>;
 
 class DlsFile {
 public:
-    static constexpr char kMagic[8] = {'M', 'I', 'N', 'A', 'A', 'T', 'A', 'D'};
-    static constexpr int32_t kVersion = 18;
-    static constexpr int32_t kHeaderSize = 56;
-    static constexpr int32_t kSetHeaderSize = 68;
+    static constexpr int32_t kHeaderSize = layout::kHeaderSize;
+    static constexpr int32_t kSetHeaderSize = layout::kSetHeaderSize;
     static constexpr int32_t kRallySchoolMinimum = 28;
     static constexpr int32_t kRecordSize = 12;
 

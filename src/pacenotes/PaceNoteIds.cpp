@@ -1,8 +1,8 @@
 #include "pacenotes/PaceNoteIds.h"
 
+#include "core/LanguageStrings.h"
 #include "pacenotes/Log.h"
 #include "pacenotes/PaceNoteIdentifiers.h"
-#include "pacenotes/config/LanguageStrings.h"
 
 namespace rbr::pacenotes {
 

@@ -7,6 +7,7 @@
 #include <boost/algorithm/string/predicate.hpp>
 
 #include "core/host/Host.h"
+#include "pacenotes/FileNameRecords.h"
 #include "pacenotes/Log.h"
 
 namespace rbr::pacenotes {
@@ -17,8 +18,6 @@ void sortByLocation(std::vector<PaceNoteRecord>& records) {
     std::stable_sort(records.begin(), records.end(),
                      [](const PaceNoteRecord& a, const PaceNoteRecord& b) { return a.location < b.location; });
 }
-
-constexpr float kFileNameStep = 0.00001f;
 
 }  // namespace
 
@@ -100,32 +99,12 @@ bool PaceNoteList::install(std::vector<PaceNoteRecord> records, bool reuseWhenSa
     return true;
 }
 
-std::string PaceNoteList::fileName(uint32_t kind) const {
-    std::string name;
-    for (const PaceNoteRecord& r : *this) {
-        if (r.id() != kind) continue;
-        char first = r.nameChar(0);
-        if (!first) continue;
-        name += first;
-        if (char second = r.nameChar(1)) name += second;
-    }
-    return name;
-}
+std::string PaceNoteList::fileName(uint32_t kind) const { return decodeFileName(begin(), end(), kind); }
 
 void PaceNoteList::setFileName(uint32_t kind, const std::string& name) {
     if (boost::algorithm::iequals(name, fileName(kind))) return;
 
-    std::vector<PaceNoteRecord> next;
-    PaceNoteRecord templ{};
-    templ.setId(kind);
-    float location = kFileNameStep;
-    for (size_t i = 0; i < name.size(); i += 2) {
-        PaceNoteRecord r = templ;
-        r.setNameChars(name[i], i + 1 < name.size() ? name[i + 1] : '\0');
-        r.location = location;
-        location += kFileNameStep;
-        next.push_back(r);
-    }
+    std::vector<PaceNoteRecord> next = encodeFileName(kind, name);
     for (const PaceNoteRecord& r : *this)
         if (r.id() != kind) next.push_back(r);
     sortByLocation(next);

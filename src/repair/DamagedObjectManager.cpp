@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/GameMode.h"
 #include "core/WideText.h"
 #include "core/host/Host.h"
 #include "platform/Clock.h"
@@ -10,8 +11,6 @@
 namespace rbr::repair {
 
 namespace {
-
-constexpr int32_t kDriving = 1, kReplay = 8;
 
 int32_t RBR_THISCALL tyreSeverity(abi::HostDamagedObject* self, const void* block) {
     return block ? classifyMean(block, tyreBlockOffset(self->corner)) : D_FINE;
@@ -158,8 +157,9 @@ void DamagedObjectManager::setShowCarDamage(bool show) {
 
 void DamagedObjectManager::onGameMode(int32_t newMode) {
     uint8_t* car = playerCar();
-    if (newMode != kDriving && newMode != kReplay) return;
-    container_.damageBlock = car ? car + (newMode == kDriving ? abi::kDrivingDamageOffset : abi::kReplayDamageOffset) : nullptr;
+    if (newMode != gamemode::Driving && newMode != gamemode::Replay) return;
+    const uint32_t offset = newMode == gamemode::Driving ? abi::kDrivingDamageOffset : abi::kReplayDamageOffset;
+    container_.damageBlock = car ? car + offset : nullptr;
     dirty_ = true;
 }
 
@@ -171,7 +171,7 @@ void DamagedObjectManager::onPosition() {
         lastRefreshTick_ = now;
     }
     const int32_t mode = gameMode();
-    if (mode != kDriving && mode != kReplay) return;
+    if (mode != gamemode::Driving && mode != gamemode::Replay) return;
     if (now - previousEventTick_ <= minEventInterval_) return;
     previousEventTick_ = now;
     dirty_ = false;

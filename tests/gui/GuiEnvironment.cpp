@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "HostStandIn.h"
 #include "core/Settings.h"
-#include "core/host/Host.h"
 #include "ui/cegui/PaceNoteUiManager.h"
 
 namespace guitest {
@@ -18,12 +18,13 @@ using rbr::ui::cegui::PaceNoteUiManager;
 
 namespace {
 
-// The host as far as the GUI sees it: a device (the null renderer draws on nothing) and a game mode.
-// No code page, so no render hook: the tests draw nothing.
-rbr::abi::HostImage& hostImage() {
-    static rbr::abi::HostImage image{};
-    return image;
+// The host as far as the GUI sees it: a device (the null renderer draws on nothing), a game mode, the
+// per-frame drawing call site and the HUD.
+testsupport::HostStandIn*& host() {
+    static testsupport::HostStandIn* standIn = nullptr;
+    return standIn;
 }
+rbr::abi::HostImage& hostImage() { return host()->image; }
 
 std::string& folder() {
     static std::string path;
@@ -42,16 +43,19 @@ public:
         fs::create_directory_symlink(fs::path(KORVANE_GAME_DIR) / "Plugins/Korvane/language",
                                      templ + "/Plugins/Korvane/language");
         rbr::setHostFolder(templ);
+        host() = new testsupport::HostStandIn;
         static int device;
         hostImage().graphicsDevice = &device;
-        rbr::testing::installHost(&hostImage());
+        host()->code.frameDrawCall = &recordFrameCall;
+        hostImage().functions.drawHud = [] { ++hudCalls(); };
         // The host tells its listeners while its image still holds the old mode, 0 at the first change.
         PaceNoteUiManager::getInstance().onGameModeNotification(1);
         hostImage().gameMode = 1;
         ASSERT_TRUE(PaceNoteUiManager::getInstance().running()) << "the GUI did not start on the null renderer";
     }
     void TearDown() override {
-        rbr::testing::installHost(nullptr);
+        delete host();
+        host() = nullptr;
         rbr::setHostFolder("");
         std::error_code ignored;
         fs::remove_all(folder(), ignored);
@@ -78,6 +82,18 @@ std::string readFile(const std::string& relative) {
 }
 
 void setGameMode(int mode) { hostImage().gameMode = mode; }
+
+rbr::abi::HostFrameObject*& lastFrameObject() {
+    static rbr::abi::HostFrameObject* object = nullptr;
+    return object;
+}
+int& hudCalls() {
+    static int calls = 0;
+    return calls;
+}
+void RBR_THISCALL recordFrameCall(rbr::abi::HostFrameObject* self) { lastFrameObject() = self; }
+void hostFrame(rbr::abi::HostFrameObject* self) { host()->code.frameDrawCall(self); }
+rbr::abi::FrameDrawFn frameCallSite() { return host()->code.frameDrawCall; }
 
 CEGUI::GUIContext& context() { return CEGUI::System::getSingleton().getDefaultGUIContext(); }
 CEGUI::Window* root() { return PaceNoteUiManager::getInstance().rootWindow(); }

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "core/host/HostAbi.h"
+
 namespace guitest {
 
 // The test game folder (host folder of the plug-in while the program runs).
@@ -16,6 +18,14 @@ std::string readFile(const std::string& relative);
 CEGUI::GUIContext& context();
 // The host's game mode as the GUI reads it.
 void setGameMode(int mode);
+
+// The host's per-frame drawing: the call through its call site, what the call site's original target
+// last got, and how often the host's HUD was drawn through drawHud().
+void hostFrame(rbr::abi::HostFrameObject* self);
+rbr::abi::FrameDrawFn frameCallSite();
+void RBR_THISCALL recordFrameCall(rbr::abi::HostFrameObject* self);
+rbr::abi::HostFrameObject*& lastFrameObject();
+int& hudCalls();
 CEGUI::Window* root();  // "root", parent of every plug-in window
 
 // A frame window under "root" for a test's controls, destroyed with the object.

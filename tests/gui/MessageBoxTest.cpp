@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiEnvironment.h"
-#include "pacenotes/MessageReporter.h"
+#include "core/MessageReporter.h"
 #include "ui/cegui/MessageBoxWindow.h"
 #include "ui/cegui/PaceNoteUiManager.h"
 

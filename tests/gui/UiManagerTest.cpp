@@ -88,5 +88,29 @@ TEST(UiManager, AHandlerThatUndoesAChangeFiresANestedSecondEvent) {
     EXPECT_EQ(seen.size(), 2u) << "no change, no event";
 }
 
+TEST(UiManager, TheFrameCallDrawsTheGuiAndHandsTheHostsObjectOn) {
+    ASSERT_NE(frameCallSite(), &recordFrameCall) << "the call site is redirected at the first game-mode change";
+    struct Case {
+        int gameMode;
+        bool showReplayHud;
+        int hudCalls;  // the host's HUD under the GUI: only in replays, only when asked for
+    } cases[] = {{8, false, 0}, {8, true, 1}, {1, true, 0}, {0, true, 0}, {13, false, 0}};
+    auto& manager = PaceNoteUiManager::getInstance();
+    auto* object = reinterpret_cast<rbr::abi::HostFrameObject*>(&manager);
+    for (const Case& c : cases) {
+        setGameMode(c.gameMode);
+        manager.setShowReplayHUD(c.showReplayHud);
+        hudCalls() = 0;
+        lastFrameObject() = nullptr;
+        hostFrame(object);
+        EXPECT_EQ(lastFrameObject(), object) << "game mode " << c.gameMode;
+        EXPECT_EQ(hudCalls(), c.hudCalls) << "game mode " << c.gameMode;
+    }
+    manager.setShowReplayHUD(false);
+    EXPECT_NE(readFile("Plugins/Korvane/Korvane.ini").find("showReplayHUD=0"), std::string::npos)
+        << readFile("Plugins/Korvane/Korvane.ini");
+    setGameMode(1);
+}
+
 }  // namespace
 }  // namespace guitest

@@ -54,13 +54,13 @@ protected:
                    "[PACENOTE::HAIRPINRIGHT]\nlink=INTO\nSounds=1\nSnd0=hr.wav\n"
                    "[PACENOTE::FASTRIGHT]\nSounds=1\nSnd0=fr.wav\n"
                    "[PACENOTE::INTO]\nSounds=1\nSnd0=into.wav\n[PACENOTE::AND]\nSounds=1\nSnd0=and.wav\n"
-                   "[PACENOTE::FINISH]\nSounds=1\nSnd0=finish.wav\n");
+                   "[PACENOTE::FINISH]\nSounds=1\nSnd0=finish.wav\n[PACENOTE::LONG]\nSounds=1\nSnd0=long.wav\n");
         game.write(config + "ranges/Rbr.ini", "[PACKAGE::D]\nfile=d\\package.ini\n");
         game.write(config + "ranges/d/package.ini", "[CATEGORY::M]\nfile=m.ini\n");
         game.write(config + "ranges/d/m.ini", "[RANGE::200]\nSounds=1\nSnd0=distance_200.wav\n"
                                               "[RANGE::300]\nSounds=1\nSnd0=distance_300.wav\n");
         int pitch = 0;
-        for (const char* name : {"hl", "hr", "fr", "into", "and", "finish", "distance_200", "distance_300"})
+        for (const char* name : {"hl", "hr", "fr", "into", "and", "finish", "distance_200", "distance_300", "long"})
             game.write(std::string("Plugins/Korvane/sounds/test/") + name + ".wav", tinyWav(++pitch));
     }
 
@@ -82,6 +82,22 @@ protected:
             result.push_back(sample + "@" + cells[2]);
         }
         return result;
+    }
+
+    // The rows of the last run's callouts.tsv, split into cells (header left out).
+    std::vector<Strings> timeline() const {
+        std::vector<Strings> rows;
+        std::istringstream lines(game.read("callouts.tsv"));
+        std::string line;
+        std::getline(lines, line);
+        while (std::getline(lines, line)) {
+            Strings cells;
+            std::istringstream in(line);
+            std::string cell;
+            while (std::getline(in, cell, '\t')) cells.push_back(cell);
+            rows.push_back(cells);
+        }
+        return rows;
     }
 
     GameFolder game;
@@ -196,10 +212,69 @@ TEST_F(Callouts, ADrivenStageEndsWithASummaryAndThePatchedHost) {
     auto r = game.run("load\npatches\nstage 71\npatches\ndrive\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("patch constant 28800 patched\npatch code 90 90 patched\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("summary: calls 5, links 1, distance calls 1, mutes 0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("summary: calls 5, links 1, distance calls 1, mutes 0; "), std::string::npos) << r.out;
     Strings samples;
     for (const auto& s : heard()) samples.push_back(s.substr(0, s.find('@')));
     EXPECT_EQ(samples, (Strings{"hl", "into", "hl", "fr", "distance_200", "hr", "finish"}));
+}
+
+// Reversing 200 m at 4 m/s used to queue a call at every report; now the co-driver waits, and the
+// summary and the timeline account for every sample.
+TEST_F(Callouts, ReversingQueuesNothingAndForwardCallsEachNoteOnce) {
+    game.addStage(72, {note(kStart, 0), note(kFastRight, 100), note(kHairpinRight, 200), note(kFastRight, 300),
+                       note(kFinish, 1000)});
+    std::string script = "load\nstage 72\nreport 150 0\nreport 250 0\n";
+    for (int at = 249; at >= 50; --at) script += "report " + std::to_string(at) + " 4\n";
+    script += "report 51 0\nreport 120 0\nreport 210 0\nreport 310 0\ndrive 0\n";
+    auto r = game.run(script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(heard(), (Strings{"fr@150.0", "hr@250.0", "fr@120.0", "hr@210.0", "fr@310.0"}));
+    EXPECT_NE(r.out.find("summary: calls 5, links 0, distance calls 0, mutes 0; "), std::string::npos) << r.out;
+    for (const auto& row : timeline()) EXPECT_NE(row.at(3), "-") << "a sample without its note";
+}
+
+// The margin: from the end of a note's main sample to the car reaching the note. Reports come 1/60 s
+// apart, the test voice's samples last 0.1 s and the host's lead time is 2 s.
+TEST_F(Callouts, EveryCalledNoteHasItsMarginInTheTimelineAndTheSummary) {
+    constexpr uint32_t kLong = 0x400;
+    game.addStage(73, {note(kStart, 0), note(kHairpinLeft, 100, kLong), note(kFastRight, 160), note(kFastRight, 600),
+                       note(kFinish, 5000)});
+    // At 25 m/s the notes are due 50 m ahead: the hairpin (and its LONG) at 60 m, the fast right at 110 m.
+    // The car stops at 170 m, short of the note at 600 m, which is called but never reached.
+    std::string script = "load\nstage 73\n";
+    for (int at = 60; at <= 170; ++at) script += "report " + std::to_string(at) + " 25\n";
+    script += "report 560 25\ndrive 0\n";
+    auto r = game.run(script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto rows = timeline();
+    ASSERT_EQ(rows.size(), 4u) << game.read("callouts.tsv");
+    struct Expected {
+        const char* sample;
+        double margin;  // NAN: no margin
+    } expected[] = {{"test/hl.wav", 40 / 60.0 - 0.1}, {"test/long.wav", NAN}, {"test/fr.wav", 50 / 60.0 - 0.1},
+                    {"test/fr.wav", NAN}};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 8u);
+        EXPECT_EQ(rows[i][4], expected[i].sample);
+        if (std::isnan(expected[i].margin))
+            EXPECT_EQ(rows[i][7], "-") << i;
+        else
+            EXPECT_NEAR(std::stod(rows[i][7]), expected[i].margin, 0.005) << i;
+    }
+    EXPECT_NE(r.out.find("; margins of 2 calls: median 0.65 s, 5th percentile 0.57 s, 0.0 % at least 1.0 s early"),
+              std::string::npos)
+        << r.out;
+}
+
+// EMPTY_CALL of the default set says nothing: its own silent sample, never the host's bank.
+TEST(DefaultVoice, EmptyCallSaysNothing) {
+    GameFolder game;
+    game.addStage(74, {note(kStart, 0), {4075, 0, 0, 100}, note(kFinish, 5000)});
+    auto r = game.run("load\nstage 74\nreport 150 0\ndrive 0\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string tsv = game.read("callouts.tsv");
+    EXPECT_EQ(tsv.find("bank:"), std::string::npos) << tsv;
+    EXPECT_NE(tsv.find("english/male/tovik/silence.wav"), std::string::npos) << tsv;
 }
 
 TEST_F(Callouts, ThePlayerSavesExportsAndImportsThroughTheEditor) {

@@ -82,11 +82,12 @@ TEST_F(GameSession, DrivingAStageQueuesTheCallsOneAfterAnotherIntoTheOutputs) {
 
     auto rows = tsvRows(game.read("callouts.tsv"));
     ASSERT_EQ(rows.size(), 6u) << game.read("callouts.tsv");  // header + the five notes
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"time", "stage_time", "location", "note", "sample", "start", "seconds"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"time", "stage_time", "location", "note", "sample", "start", "seconds",
+                                                 "margin"}));
     const char* notes[] = {"START@0.0", "", "", "HAIRPINLEFT@400.0", "FINISH@600.0"};
     double speakingUntil = 0;
     for (size_t i = 1; i < rows.size(); ++i) {
-        ASSERT_EQ(rows[i].size(), 7u);
+        ASSERT_EQ(rows[i].size(), 8u);
         // FASTLEFT and EASYRIGHT come due in the same report.
         if (i == 2 || i == 3)
             EXPECT_EQ(rows[i][3], "FASTLEFT@100.0, EASYRIGHT@100.0");

@@ -2,6 +2,7 @@
 // into the track file (with the one-time backup and the atomic save), check a track file.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,15 +12,19 @@
 #include <vector>
 
 #include "core/Exception.h"
+#include "core/MessageReporter.h"
 #include "core/Settings.h"
 #include "dls/DlsFile.h"
+#include "editor/file/BtbFile.h"
+#include "editor/file/TsvFile.h"
 #include "pacenotes/DefinitionStore.h"
-#include "pacenotes/MessageReporter.h"
+#include "pacenotes/FileNameRecords.h"
 #include "pacenotes/PaceNoteIdentifiers.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/config/DefinitionFiles.h"
-#include "pacenotes/file/BtbFile.h"
-#include "pacenotes/file/TsvFile.h"
+#include "pacenotes/config/DefinitionSet.h"
+#include "tools/notes/SpeedProfile.h"
+#include "tools/notes/TimingCommands.h"
 
 namespace fs = std::filesystem;
 using rbr::dls::DlsFile;
@@ -41,11 +46,18 @@ const char* const kUsage =
     "  export-tsv TRACK.dls OUT.tsv   write the notes as a TSV table (names and translations)\n"
     "  import-btb TRACK.dls IN.ini    replace the notes of the track file by those of a BTB file\n"
     "  check TRACK.dls                the segment table and any problems of the file\n"
+    "  check --speed SPEC TRACK.dls   also the notes the co-driver cannot say in time at that speed\n"
+    "  report TRACK.dls --png OUT.png a picture of the calls along the stage and how early each ends\n"
     "\n"
     "Options (every command):\n"
     "  --game DIR   the game folder with Plugins/Korvane (definitions, language files, backups);\n"
     "               default: the folder above the track file's Maps folder, when it has Plugins/Korvane\n"
     "  --help       help on the command\n"
+    "\n"
+    "Timing (check --speed, report):\n"
+    "  --speed SPEC    a speed in m/s, or a TSV file of \"location<TAB>speed\" rows\n"
+    "  --lead SECONDS  the host's call-out lead time (default 2)\n"
+    "  --early SECONDS a call must end this long before its note (check: default 0; report: amber below 1)\n"
     "\n"
     "Exit codes: 0 done, 1 check found problems or there was nothing to import into, 2 bad arguments,\n"
     "3 a file could not be read or is damaged, 4 a file could not be written.\n";
@@ -78,7 +90,17 @@ const std::map<std::string, const char*> kCommandHelp = {
      "Loads the track file, prints its segment table and reports problems: a damaged file, no\n"
      "\"Driveline\" set, notes out of order or at no finite location, stored run-time marks, missing\n"
      "START/FINISH/END_OF_TRACK, definition files that do not exist, identifiers no definition names.\n"
-     "Exit code 0 without problems, 1 with problems, 3 when the file cannot be loaded.\n"},
+     "With --speed SPEC (a speed in m/s or a TSV speed profile) it also drives the stage with the\n"
+     "plug-in's callout engine, the host's lead time (--lead, default 2 s) and the sound package's sample\n"
+     "lengths (the host's own samples count 0.8 s), and lists every note whose call ends less than\n"
+     "--early seconds (default 0) before the car is there, each with a fix: join it to the call before\n"
+     "with a link word, or call it earlier with a CALLOUT_DISTANCE or CALLOUT_TIME note.\n"
+     "Exit code 0 without problems, 1 with problems or late notes, 3 when the file cannot be loaded.\n"},
+    {"report",
+     "usage: korvane-notes report [--game DIR] [--speed SPEC] [--lead S] [--early S] TRACK.dls --png OUT.png\n"
+     "Drives the stage as check --speed does (default speed 20 m/s) and draws OUT.png: the speed along\n"
+     "the stage, a bar per call at its note (green: ends at least --early seconds, default 1, before the\n"
+     "car is there; amber: less; red: after), the point where each call is made, and the margins.\n"},
 };
 
 struct Options {
@@ -86,6 +108,9 @@ struct Options {
     std::vector<std::string> files;
     std::string game;
     std::string backup;
+    std::string png;
+    korvane::tools::TimingOptions timing;
+    bool timingGiven = false;
 };
 
 void error(const std::string& file, const std::string& what) {
@@ -109,16 +134,6 @@ std::string gameFolder(const Options& options, const std::string& track) {
     return {};
 }
 
-std::string fileName(const std::vector<PaceNoteRecord>& notes, uint32_t kind) {
-    std::string name;
-    for (const auto& r : notes) {
-        if (r.id() != kind || !r.nameChar(0)) continue;
-        name += r.nameChar(0);
-        if (r.nameChar(1)) name += r.nameChar(1);
-    }
-    return name;
-}
-
 // The definitions the stage names (or the default set), installed for names and the TSV columns.
 class Definitions {
 public:
@@ -126,20 +141,15 @@ public:
         rbr::pacenotes::setMessageReporter(&reporter_);
         if (game.empty()) return;
         rbr::setHostFolder(game);
-        store_.clear();
         for (uint32_t kind : {uint32_t(ids::PacenotesFile), uint32_t(ids::RangesFile)}) {
-            std::string name = fileName(notes, kind);
-            if (name.empty()) name = "Rbr.ini";
-            names_[kind] = name;
-            auto& files = rbr::pacenotes::config::DefinitionFiles::instance();
-            if (!files.exists(kind, name)) {
-                missing_.push_back(rbr::pacenotes::config::DefinitionFiles::folder(kind) + name);
-                continue;
-            }
-            rbr::pacenotes::config::PaceNoteDefinitions read;
-            files.read(kind, name, read);
-            store_.add(read);
+            std::string name = rbr::pacenotes::decodeFileName(notes, kind);
+            names_[kind] = name.empty() ? "Rbr.ini" : name;
         }
+        rbr::pacenotes::config::loadDefinitionSet(
+            store_, names_[ids::PacenotesFile], names_[ids::RangesFile],
+            [this](uint32_t kind, const std::string& name) {
+                missing_.push_back(rbr::pacenotes::config::DefinitionFiles::folder(kind) + name);
+            });
         rbr::pacenotes::setDefinitionLookup(&store_);
         loaded_ = !store_.definitions().empty();
     }
@@ -169,10 +179,7 @@ std::string describeFlags(const PaceNoteRecord& r) {
     if (r.isCalloutSetting()) extra += " value=" + std::to_string(r.calloutValue());
     if (r.isSoundIndex() || r.hasFlag(PaceNoteRecord::SoundFile)) extra += " sample=" + std::to_string(r.soundIndex());
     if (r.id() == ids::PacenotesFile || r.id() == ids::RangesFile) {
-        extra += " chars=\"";
-        if (r.nameChar(0)) extra += r.nameChar(0);
-        if (r.nameChar(0) && r.nameChar(1)) extra += r.nameChar(1);
-        extra += "\"";
+        extra += " chars=\"" + rbr::pacenotes::nameChars(r) + "\"";
     }
     if (r.hasFlag(PaceNoteRecord::NoLink)) extra += r.isCalloutSetting() || r.isSoundIndex() ? " sticky" : " nolink";
     return extra;
@@ -327,7 +334,44 @@ int check(const Options& options) {
     }
     for (const auto& p : problems) std::printf("problem: %s\n", p.c_str());
     std::printf("%s: %zu pace notes, %zu problem(s)\n", options.files[0].c_str(), notes.size(), problems.size());
-    return problems.empty() ? Ok : Problems;
+    int late = 0;
+    if (!options.timing.speed.empty()) {
+        if (game.empty()) {
+            error(options.files[0], "the timing check needs the game folder's definitions and voice (--game DIR)");
+            return Usage;
+        }
+        Definitions definitions(game, notes);
+        std::string why;
+        late = korvane::tools::checkTiming(notes, options.timing, why);
+        if (late < 0) {
+            error(options.timing.speed, why);
+            return Usage;
+        }
+    }
+    return problems.empty() && late == 0 ? Ok : Problems;
+}
+
+int report(const Options& options) {
+    DlsFile file(options.files[0]);
+    if (!loadTrack(file)) return CannotRead;
+    const auto notes = file.paceNotes();
+    const std::string game = gameFolder(options, options.files[0]);
+    if (game.empty()) {
+        error(options.files[0], "the report needs the game folder's definitions and voice (--game DIR)");
+        return Usage;
+    }
+    Definitions definitions(game, notes);
+    std::string why;
+    if (!options.timing.speed.empty() && !korvane::tools::SpeedProfile::parse(options.timing.speed, why)) {
+        error(options.timing.speed, why);
+        return Usage;
+    }
+    if (!korvane::tools::reportTiming(notes, options.timing, fs::path(options.files[0]).filename().string(),
+                                      options.png, why)) {
+        error(options.png, "cannot be written: " + why);
+        return CannotWrite;
+    }
+    return Ok;
 }
 
 }  // namespace
@@ -345,6 +389,28 @@ int main(int argc, char** argv) {
                 return Usage;
             }
             (arg == "--game" ? options.game : options.backup) = argv[++i];
+        } else if (arg == "--speed" || arg == "--png" || arg == "--lead" || arg == "--early") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "korvane-notes: %s needs a value\n", arg.c_str());
+                return Usage;
+            }
+            const std::string value = argv[++i];
+            if (arg == "--speed") options.timing.speed = value;
+            if (arg == "--png") options.png = value;
+            if (arg == "--lead" || arg == "--early") {
+                char* end = nullptr;
+                const double seconds = std::strtod(value.c_str(), &end);
+                if (value.empty() || *end || !std::isfinite(seconds) || seconds < 0 || seconds > 60) {
+                    std::fprintf(stderr, "korvane-notes: %s needs seconds from 0 to 60, not %s\n", arg.c_str(),
+                                 value.c_str());
+                    return Usage;
+                }
+                if (arg == "--lead")
+                    options.timing.leadTime = float(seconds);
+                else
+                    options.timing.early = seconds;
+            }
+            options.timingGiven = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "korvane-notes: unknown option %s\n", arg.c_str());
             return Usage;
@@ -367,7 +433,7 @@ int main(int argc, char** argv) {
         std::fputs(helpText->second, stdout);
         return Ok;
     }
-    const size_t wanted = options.command == "list" || options.command == "check" ? 1 : 2;
+    const size_t wanted = options.command == "list" || options.command == "check" || options.command == "report" ? 1 : 2;
     if (options.files.size() != wanted) {
         std::fputs(helpText->second, stderr);
         return Usage;
@@ -376,11 +442,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvane-notes: --backup is an option of import-btb only\n");
         return Usage;
     }
+    if (options.timingGiven && options.command != "check" && options.command != "report") {
+        std::fprintf(stderr, "korvane-notes: --speed, --png, --lead and --early are options of check and report\n");
+        return Usage;
+    }
+    if (options.command == "report" && options.png.empty()) {
+        std::fputs(helpText->second, stderr);
+        return Usage;
+    }
     try {
         if (options.command == "list") return list(options);
         if (options.command == "export-btb") return exportFile(options, true);
         if (options.command == "export-tsv") return exportFile(options, false);
         if (options.command == "import-btb") return importBtb(options);
+        if (options.command == "report") return report(options);
         return check(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvane-notes: %s\n", e.what());

@@ -1,7 +1,6 @@
 // korvane-notes as a stage author runs it: a separate process on files in a temporary folder.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstring>
@@ -9,30 +8,16 @@
 #include <fstream>
 #include <random>
 
+#include "ToolRun.h"
 #include "dls/DlsFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int code;
-    std::string output;  // stdout and stderr
-};
-
-std::string quote(const std::string& s) { return "'" + s + "'"; }
-
-ToolRun run(const std::string& tool, const std::string& arguments) {
-    const std::string command = quote(std::string(KORVANE_TOOLS_DIR) + "/" + tool) + " " + arguments + " 2>&1";
-    ToolRun result{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using tooltest::quote;
+using tooltest::run;
+using tooltest::ToolRun;
 
 std::vector<uint8_t> notesOf(const fs::path& track) {
     rbr::dls::DlsFile file(track.string());

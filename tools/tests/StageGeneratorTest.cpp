@@ -72,16 +72,39 @@ TEST(StageGenerator, NotesReadLikeAStage) {
         EXPECT_GT(ids[13], 0);
         EXPECT_GT(extended, 5);
         EXPECT_GT(modified, 10);
-        EXPECT_GE(notes.size(), 120u);
-        EXPECT_LE(notes.size(), 600u);
+        // About one call per 25-150 m: far fewer notes than metres / 25.
+        EXPECT_GE(notes.size(), size_t(stage.options.length / 150));
+        EXPECT_LE(notes.size(), size_t(stage.options.length / 25));
         const auto finish = std::find_if(notes.begin(), notes.end(), [](const auto& r) { return r.type == 22; });
         EXPECT_EQ(finish->location, stage.options.length);
 
-        // A distance call stands in front of a long straight.
-        for (size_t i = 0; i + 1 < notes.size(); ++i) {
-            if (idOf(notes[i]) == 13 && idOf(notes[i + 1]) != 23) {
-                EXPECT_GE(notes[i + 1].location - notes[i].location, 150.0f);
+        // As an author places them: two calls in a row are joined by a link word (at most 22 m apart, and
+        // at most three in a run) or far enough apart to be said one by one; a distance call stands in
+        // front of a long straight that ends in a call.
+        std::vector<PaceNoteRecord> calls;
+        for (const auto& r : notes)
+            if (idOf(r) < 4074 && (idOf(r) < 21 || idOf(r) > 24) && idOf(r) != 13) calls.push_back(r);
+        int joined = 0;
+        std::vector<float> apart;
+        for (size_t i = 0; i + 1 < calls.size(); ++i) {
+            const float gap = calls[i + 1].location - calls[i].location;
+            if (gap <= 22.0f) {
+                EXPECT_LE(++joined, 2) << "a run of joined calls at " << calls[i].location;
+                continue;
             }
+            joined = 0;
+            EXPECT_GE(gap, 25.0f) << "too close to say apart, too far to join, at " << calls[i].location;
+            apart.push_back(gap);
+        }
+        std::sort(apart.begin(), apart.end());
+        EXPECT_GE(apart[apart.size() / 2], 45.0f);
+        EXPECT_LE(apart[apart.size() / 2], 110.0f);
+        for (size_t i = 0; i < notes.size(); ++i) {
+            if (idOf(notes[i]) != 13) continue;
+            const auto next = std::find_if(calls.begin(), calls.end(),
+                                           [&](const auto& c) { return c.location > notes[i].location; });
+            ASSERT_NE(next, calls.end()) << "a distance call with no call after it";
+            EXPECT_GE(next->location - notes[i].location, 150.0f);
         }
     }
 }

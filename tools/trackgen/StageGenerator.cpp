@@ -59,14 +59,24 @@ uint32_t turnModifier(Random& random, int severity) {
     return severity <= 2 ? tight[random.below(6)] : fast[random.below(7)];
 }
 
-// Distance to the next call behind a turn of this severity.
-float gapAfterTurn(Random& random, int severity) {
-    // One call in four runs straight into the next one ("into", "and").
-    if (random.chance(0.25f)) return random.between(8.0f, 18.0f);
-    static const float low[] = {12, 14, 16, 18, 22, 26, 30};
-    static const float high[] = {35, 40, 45, 55, 65, 75, 85};
-    return random.between(low[severity], high[severity]);
-}
+// The speed an author expects through a turn of each severity (m/s), and the sections of a road.
+const float kTurnSpeed[] = {8, 12, 15, 20, 28, 35, 45};
+struct Section {
+    int tightest, fastest;       // severities of its turns
+    float speed;                 // the pace between its calls, m/s
+    float gapLow, gapHigh;       // metres between calls said one by one
+    float linked;                // share of calls run into the next one with a link word
+};
+const Section kTwisty = {0, 4, 18, 30, 65, 0.3f};
+const Section kFast = {3, 6, 38, 60, 150, 0.0f};
+
+// A call takes a co-driver about this long; two calls said one by one are at least this far apart in
+// time at the section's pace, or else they are joined with a link word.
+constexpr float kSayingTime = 1.5f;
+// "into" within 12 m (the next call's link word right after the call), "and" from 13 to 22 m.
+constexpr float kIntoLow = 5, kIntoHigh = 11.5f, kAndLow = 14, kAndHigh = 21.5f;
+// A gap from this long on is a straight: the co-driver calls its length from a DISTANCE_CALL.
+constexpr float kStraight = 150;
 
 void putFloat(std::vector<uint8_t>& bytes, float value) {
     uint8_t b[4];
@@ -132,40 +142,58 @@ std::vector<PaceNoteRecord> generateNotes(const StageOptions& options) {
     for (uint16_t kind : {PACENOTES_FILE, RANGES_FILE})
         for (const auto& r : fileNameRecords(kind, options.definitions)) notes.push_back(r);
 
+    // The road runs in sections: twisty ones with short gaps and calls run together, fast ones with a call
+    // every 60-150 m; straights between them are announced with their length.
     const float end = options.length - 40.0f;
-    float next = random.between(25.0f, 60.0f);
-    while (next < end) {
-        // Authors place notes to the decimetre (which BTB files keep exactly).
-        const float at = std::round(next * 10.0f) / 10.0f;
-        const float roll = random.unit();
-        float gap;
-        if (roll < 0.75f) {
-            // A turn; one in four is called on the extended 1-to-6 scale.
-            const bool left = random.chance(0.5f);
-            const int severity = int(random.below(7));
-            const uint32_t modifier = turnModifier(random, severity);
-            if (severity >= 1 && random.chance(0.25f)) {
-                const auto& scale = left ? extendedLeftTurns() : extendedRightTurns();
-                notes.push_back(extended(scale[size_t(severity - 1)], at, modifier));
+    float at = random.between(25.0f, 60.0f);
+    bool turnNext = false;  // after a link gap or a straight the next call is a turn
+    int chain = 0;          // calls run together so far
+    while (at < end) {
+        const Section& section = random.chance(0.45f) ? kTwisty : kFast;
+        const float sectionEnd = at + random.between(300.0f, 900.0f);
+        while (at < end && at < sectionEnd) {
+            // Authors place notes to the decimetre (which BTB files keep exactly).
+            const float here = std::round(at * 10.0f) / 10.0f;
+            if (!turnNext && random.chance(0.22f)) {
+                static const uint16_t hazards[] = {OVERCREST, OVERCREST, BUMP, JUMP, FORD, BRIDGE, CARE, CAUTION,
+                                                   KEEPLEFT, KEEPRIGHT, NARROWS, WIDEOUT, TWISTY};
+                if (random.chance(0.15f))
+                    notes.push_back(extended(extendedHazards()[random.below(uint32_t(extendedHazards().size()))], here));
+                else
+                    notes.push_back(plain(hazards[random.below(13)], here, random.chance(0.1f) ? uint32_t(M_MAYBE) : 0u));
             } else {
-                notes.push_back(plain((left ? kLeftTurns : kRightTurns)[severity], at, modifier));
+                // A turn; one in four is called on the extended 1-to-6 scale.
+                const bool left = random.chance(0.5f);
+                const int severity =
+                    section.tightest + int(random.below(uint32_t(section.fastest - section.tightest + 1)));
+                const uint32_t modifier = turnModifier(random, severity);
+                if (severity >= 1 && random.chance(0.25f)) {
+                    const auto& scale = left ? extendedLeftTurns() : extendedRightTurns();
+                    notes.push_back(extended(scale[size_t(severity - 1)], here, modifier));
+                } else {
+                    notes.push_back(plain((left ? kLeftTurns : kRightTurns)[severity], here, modifier));
+                }
+                // Only slow turns run into the next one, and never more than three in a row.
+                if (kTurnSpeed[severity] <= 20 && chain < 2 && random.chance(section.linked)) {
+                    ++chain;
+                    turnNext = true;
+                    at = here + (random.chance(0.5f) ? random.between(kIntoLow, kIntoHigh)
+                                                     : random.between(kAndLow, kAndHigh));
+                    continue;
+                }
             }
-            gap = gapAfterTurn(random, severity);
-        } else if (roll < 0.96f) {
-            static const uint16_t hazards[] = {OVERCREST, OVERCREST, BUMP, JUMP, FORD, BRIDGE, CARE, CAUTION,
-                                               KEEPLEFT, KEEPRIGHT, NARROWS, WIDEOUT, TWISTY};
-            if (random.chance(0.15f)) {
-                notes.push_back(extended(extendedHazards()[random.below(uint32_t(extendedHazards().size()))], at));
-            } else {
-                notes.push_back(plain(hazards[random.below(13)], at, random.chance(0.1f) ? uint32_t(M_MAYBE) : 0u));
+            chain = 0;
+            turnNext = false;
+            const float sayable = std::max(section.speed * kSayingTime, 25.0f);
+            float gap = random.between(std::max(section.gapLow, sayable), std::max(section.gapHigh, sayable));
+            if (random.chance(0.08f)) gap = random.between(kStraight + 50.0f, 450.0f);
+            if (gap >= kStraight && here + gap < end) {
+                // Right behind the call, so the distance is said with it; the straight ends in a turn.
+                notes.push_back(plain(DISTANCE_CALL, here + 1.0f));
+                turnNext = true;
             }
-            gap = random.between(15.0f, 45.0f);
-        } else {
-            // A long straight: the co-driver calls its length from just behind the last call.
-            notes.push_back(plain(DISTANCE_CALL, at));
-            gap = random.between(200.0f, 450.0f);
+            at = here + gap;
         }
-        next = at + gap;
     }
 
     for (float fraction : {1.0f / 3.0f, 2.0f / 3.0f}) {

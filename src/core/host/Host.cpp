@@ -9,9 +9,8 @@ namespace {
 
 struct HostBinding {
     void* base = nullptr;                // the executable's load address once found
+    unsigned standInChanges = 0;         // of the platform's module stand-in when base was found
     abi::HostGame* game = nullptr;
-    abi::HostImage* testImage = nullptr;
-    abi::HostCode* testCode = nullptr;
 };
 
 HostBinding& binding() {
@@ -28,8 +27,9 @@ abi::HostFunctions* functions() {
 
 void* moduleBase() {
     HostBinding& b = binding();
-    if (b.testImage) return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(b.testImage) - abi::kHostImageOffset);
-    if (b.base) return b.base;
+    const unsigned changes = platform::moduleStandInChanges();
+    if (b.base && b.standInChanges == changes) return b.base;
+    b.standInChanges = changes;
     const std::string name = RbrExeNameSetting().read();
     b.base = platform::moduleHandle(name.c_str());
     // Without the module the private copy of the executable would stand in; until it exists the base
@@ -44,12 +44,10 @@ void* HostAddress::resolve() const {
 }
 
 abi::HostImage* hostImage() {
-    if (binding().testImage) return binding().testImage;
     return HostAddress{abi::kHostImageOffset}.as<abi::HostImage>();
 }
 
 abi::HostCode* hostCode() {
-    if (binding().testImage) return binding().testCode;
     return HostAddress{abi::kHostCodeOffset}.as<abi::HostCode>();
 }
 
@@ -311,14 +309,5 @@ bool wheelObjectInit(abi::HostDamagedObject* object, int32_t partId, int32_t cor
     f->wheelObjectInit(object, partId, corner);
     return true;
 }
-
-namespace testing {
-void installHost(abi::HostImage* image, abi::HostCode* code) {
-    HostBinding& b = binding();
-    b.testImage = image;
-    b.testCode = image ? code : nullptr;
-    b.base = nullptr;
-}
-}  // namespace testing
 
 }  // namespace rbr

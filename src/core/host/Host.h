@@ -1,7 +1,7 @@
 #pragma once
 // The plug-in's way into the host: the game interface object, host values and host functions at
-// fixed offsets from the host executable's load address (resolved on every use, never cached across
-// calls), and thin operations over them. Every operation gives a neutral value while the host
+// fixed offsets from the host executable's load address (the address is looked up once and kept; each
+// host location is computed from it on every use), and thin operations over them. Every operation gives a neutral value while the host
 // executable is not found, so callers never touch memory that is not there.
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,8 @@
 namespace rbr {
 
 // Load address of the host executable (the module named by "rbrExeName" in Stonefly.ini); null while
-// the process has no such module. Kept once found; a miss is retried on the next call.
+// the process has no such module. Kept once found (until the platform's module stand-in changes); a
+// miss is retried on the next call.
 void* moduleBase();
 
 // A host location as an offset from moduleBase().
@@ -93,11 +94,5 @@ bool tyreObjectInit(abi::HostDamagedObject* object, int32_t partId, int32_t corn
 bool wheelObjectInit(abi::HostDamagedObject* object, int32_t partId, int32_t corner);
 const void* bankSample(const char* name, int32_t index, uint32_t& length);
 void releaseBank();
-
-namespace testing {
-// Lets unit tests stand in for the host: hostImage()/hostCode() return these, and moduleBase() the base
-// that places `image` at kHostImageOffset. Null image restores the real lookup and forgets a found base.
-void installHost(abi::HostImage* image, abi::HostCode* code = nullptr);
-}  // namespace testing
 
 }  // namespace rbr

@@ -7,12 +7,12 @@
 #include "core/Exception.h"
 #include "core/FilePath.h"
 #include "core/Ini.h"
+#include "core/LanguageStrings.h"
+#include "core/MessageReporter.h"
 #include "core/Settings.h"
 #include "pacenotes/Log.h"
-#include "pacenotes/MessageReporter.h"
 #include "pacenotes/PaceNoteIdentifiers.h"
 #include "pacenotes/config/DefinitionIniReader.h"
-#include "pacenotes/config/LanguageStrings.h"
 
 namespace rbr::pacenotes::config {
 

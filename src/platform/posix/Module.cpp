@@ -59,6 +59,8 @@ void forEachModule(Visit visit) {
 }  // namespace
 
 ModuleHandle moduleHandle(const char* name) {
+    if (detail::moduleStandIn)
+        if (ModuleHandle standIn = detail::moduleStandIn(name)) return standIn;
     ModuleHandle found = nullptr;
     std::string_view wanted = name ? fileName(name) : std::string_view();
     forEachModule([&](const Module& module) {

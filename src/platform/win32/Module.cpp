@@ -4,7 +4,11 @@
 
 namespace rbr::platform {
 
-ModuleHandle moduleHandle(const char* name) { return GetModuleHandleA(name); }
+ModuleHandle moduleHandle(const char* name) {
+    if (detail::moduleStandIn)
+        if (ModuleHandle standIn = detail::moduleStandIn(name)) return standIn;
+    return GetModuleHandleA(name);
+}
 
 std::string moduleFileName(ModuleHandle module) {
     char path[MAX_PATH];

@@ -6,7 +6,7 @@
 
 #include "core/WideText.h"
 #include "core/host/Host.h"
-#include "pacenotes/config/LanguageStrings.h"
+#include "core/LanguageStrings.h"
 #include "repair/DamagedObjectManager.h"
 #include "ui/cegui/PaceNoteUiManager.h"
 #include "ui/cegui/repair/DamageRows.h"

@@ -3,8 +3,8 @@
 #include <CEGUI/Event.h>
 
 #include "camera/CameraManager.h"
-#include "pacenotes/MessageReporter.h"
-#include "pacenotes/PaceNoteManager.h"
+#include "core/MessageReporter.h"
+#include "editor/PaceNoteManager.h"
 #include "ui/cegui/MessageBoxWindow.h"
 #include "ui/cegui/PaceNoteUiManager.h"
 

@@ -2,7 +2,7 @@
 
 #include <CEGUI/CEGUI.h>
 
-#include "pacenotes/config/LanguageStrings.h"
+#include "core/LanguageStrings.h"
 #include "ui/cegui/PaceNoteUiManager.h"
 #include "ui/cegui/Utf8Text.h"
 

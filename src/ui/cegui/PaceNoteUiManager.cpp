@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/GameMode.h"
 #include "core/LogLine.h"
 #include "core/Settings.h"
 #include "core/host/Host.h"
@@ -18,8 +19,6 @@
 namespace rbr::ui::cegui {
 
 namespace {
-
-constexpr int32_t kStageLoading = 13;
 
 void logLine(const std::string& message) {
     LogLine line;
@@ -76,7 +75,7 @@ void PaceNoteUiManager::updateCursorAndVisibility(int32_t mode) {
     CEGUI::GUIContext& context = CEGUI::System::getSingleton().getDefaultGUIContext();
     if (modes_) context.getMouseCursor().setDefaultImage("TaharezLook/MouseArrow");
     else context.getMouseCursor().setDefaultImage(static_cast<const CEGUI::Image*>(nullptr));
-    rootWindow_->setVisible(modes_ != 0 && guiShownInGameMode(mode));
+    rootWindow_->setVisible(modes_ != 0 && gamemode::showsPluginGui(mode));
 }
 
 void PaceNoteUiManager::setShowReplayHUD(bool value) {
@@ -87,7 +86,7 @@ void PaceNoteUiManager::setShowReplayHUD(bool value) {
 void PaceNoteUiManager::onGameModeNotification(int32_t newMode) {
     try {
         if (gameMode() == 0 && !startTried_) start();
-        if (running_ && newMode == kStageLoading && !windowHook_)
+        if (running_ && newMode == gamemode::StageLoading && !windowHook_)
             windowHook_ = std::make_unique<WindowHook>(mainWindow(), *input_);
         updateCursorAndVisibility(newMode);
     } catch (const CEGUI::Exception& e) {
@@ -139,7 +138,7 @@ void PaceNoteUiManager::installRenderHook() {
 }
 
 bool PaceNoteUiManager::onDoubleClick(const CEGUI::EventArgs& args) {
-    if (!guiShownInGameMode(gameMode())) return true;
+    if (!gamemode::showsPluginGui(gameMode())) return true;
     const auto& mouse = static_cast<const CEGUI::MouseEventArgs&>(args);
     if (mouse.clickCount != 2) return true;
     if (mouse.button == CEGUI::LeftButton) toggleModes(ModePaceNoteEditor);
@@ -150,8 +149,8 @@ bool PaceNoteUiManager::onDoubleClick(const CEGUI::EventArgs& args) {
 void PaceNoteUiManager::drawFrame() {
     if (!running_) return;
     const int32_t mode = gameMode();
-    if (!guiShownInGameMode(mode)) return;
-    if (mode == 8 && showReplayHud_) drawHud();
+    if (!gamemode::showsPluginGui(mode)) return;
+    if (mode == gamemode::Replay && showReplayHud_) drawHud();
     const uint32_t now = platform::tickCount();
     const uint32_t elapsed = now - lastTick_;  // unsigned: a wrap of the counter still gives the true difference
     lastTick_ = now;

@@ -12,7 +12,7 @@ namespace {
 using testsupport::FakeHost;
 
 TEST(Host, WithoutTheHostEveryOperationIsNeutral) {
-    rbr::testing::installHost(nullptr);
+    rbr::platform::setModuleStandIn(nullptr);  // forget any base found before
     testsupport::TempGameFolder game;  // no Stonefly.ini: looks for the game's executable, which is not loaded
     EXPECT_EQ(rbr::moduleBase(), nullptr);
     EXPECT_EQ(rbr::HostAddress{0x1234}.resolve(), nullptr);
@@ -37,7 +37,7 @@ TEST(Host, WithoutTheHostEveryOperationIsNeutral) {
     EXPECT_EQ(base, rbr::platform::moduleHandle(nullptr));
     EXPECT_EQ(rbr::HostAddress{0x40}.resolve(), static_cast<char*>(base) + 0x40);
 
-    rbr::testing::installHost(nullptr);  // forget the base again: this program has no host image
+    rbr::platform::setModuleStandIn(nullptr);  // forget the base again: this program has no host image
 }
 
 TEST(Host, OperationsReachTheHostImage) {
@@ -95,7 +95,7 @@ TEST(HostListener, ACallbackThatThrowsNeverReachesTheHost) {
 }
 
 TEST(HostListener, WithoutTheHostNothingIsLinked) {
-    rbr::testing::installHost(nullptr);
+    rbr::platform::setModuleStandIn(nullptr);  // forget any base found before
     testsupport::TempGameFolder game;
     rbr::HostListenerNode node([](void*) {});
     rbr::abi::HostListenerList list{};

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/TempGameFolder.h"
-#include "pacenotes/config/LanguageStrings.h"
+#include "core/LanguageStrings.h"
 
 namespace {
 

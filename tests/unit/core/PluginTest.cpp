@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "../support/TempGameFolder.h"
-#include "core/MenuPage.h"
-#include "core/RbrPlugin.h"
 #include "core/Version.h"
 #include "core/host/Host.h"
+#include "entry/MenuPage.h"
+#include "entry/RbrPlugin.h"
 
 namespace {
 

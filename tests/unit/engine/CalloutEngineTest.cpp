@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "EngineHost.h"
+#include "codriver/PaceNoteHandler.h"
 #include "core/Settings.h"
-#include "pacenotes/PaceNoteHandler.h"
 #include "pacenotes/SoundPackage.h"
 
 namespace enginetest {
@@ -152,6 +152,10 @@ TEST_F(CalloutEngine, WhatFollowsACall) {
         {"distance 44 m: the ranges file's 45", {hl(100), dc(101), hl(145)}, ids::distanceId(45), true},
         {"distance 20 m: and", {hl(100), dc(101), hl(121)}, andId, true},
         {"distance 8 m: nothing", {hl(100), dc(101), hl(109)}, none, true},
+        {"setting notes between the call and its DISTANCE_CALL are passed over",
+         {hl(100), setting(ids::CalloutAdjust, 100.5f, 5), setting(ids::CalloutTime, 100.6f, 1),
+          setting(ids::CalloutDistance, 100.7f, 10), dc(101), hl(331)},
+         ids::distanceId(200), true},
         {"distance from the DISTANCE_CALL itself", {hl(100), dc(101), hl(331)}, ids::distanceId(200), true, 2},
         {"no call within 1000 m", {hl(100), dc(101), hl(1200)}, none, false},
     };
@@ -211,6 +215,53 @@ TEST_F(CalloutEngine, ANegativeCalloutDistanceWaitsUntilTheCarIsThere) {
     EXPECT_TRUE(host.played.empty());
     host.report(200, 0);
     EXPECT_EQ(host.played, Strings{"S:fr"});
+}
+
+// Reversing 200 m at 4 m/s: the marks ahead are cleared, but nothing is said until the car drives forward,
+// and then each note once.
+TEST_F(CalloutEngine, ReversingQueuesNothingAndTheFirstForwardReportCallsWhatIsDue) {
+    host.setNotes({note(ids::Start, 0), note(ids::FastRight, 100), note(ids::HairpinLeft, 200),
+                   note(ids::FastRight, 300)});
+    host.report(250, 0);
+    ASSERT_EQ(host.played.size(), 2u);
+    host.played.clear();
+    for (float at = 249; at >= 50; at -= 1) host.report(at, 4);
+    EXPECT_TRUE(host.played.empty()) << host.played.size() << " samples while reversing";
+    EXPECT_FALSE(host.record(1)->hasFlag(PaceNoteRecord::Played));
+    EXPECT_FALSE(host.record(2)->hasFlag(PaceNoteRecord::Played));
+
+    // Forward again, with the host's lead time of 0: the note at 100 m is due when the car is there.
+    host.report(51, 4);
+    host.report(99.5f, 4);
+    EXPECT_TRUE(host.played.empty());
+    host.report(100, 4);
+    EXPECT_EQ(host.played, Strings{"S:fr"});
+    for (float at = 101; at <= 210; at += 1) host.report(at, 4);
+    EXPECT_EQ(host.played.size(), 2u);
+}
+
+// The host's conversion and speed functions take the stage: they never see a null one.
+TEST_F(CalloutEngine, WithoutAStageNoHostFunctionIsCalledWithANullStage) {
+    static int nullStageCalls;
+    nullStageCalls = 0;
+    host.image.functions.stageLocation = [](rbr::abi::HostStage* stage, float raw) {
+        if (!stage) ++nullStageCalls;
+        return (raw - 100.0f) / 4.0f;
+    };
+    host.image.functions.carSpeed = [](rbr::abi::HostStage* stage) {
+        if (!stage) ++nullStageCalls;
+        return 10.0f;
+    };
+    host.setNotes({note(ids::Start, 0), note(ids::FastRight, 100)});
+    host.image.currentStage = nullptr;
+    host.report(50, 10);
+    host.report(150, 10);
+    EXPECT_EQ(nullStageCalls, 0);
+    EXPECT_TRUE(host.played.empty());
+    host.image.currentStage = &host.stage;
+    host.report(160, 10);
+    EXPECT_EQ(host.played, Strings{"S:fr"});
+    EXPECT_EQ(nullStageCalls, 0);
 }
 
 TEST_F(CalloutEngine, TheSamePositionTwiceOrASuspendedStageDoNothing) {

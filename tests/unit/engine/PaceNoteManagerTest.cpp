@@ -12,9 +12,9 @@
 
 #include "EngineHost.h"
 #include "core/Ini.h"
-#include "pacenotes/FileDialog.h"
-#include "pacenotes/MessageReporter.h"
-#include "pacenotes/PaceNoteManager.h"
+#include "core/MessageReporter.h"
+#include "editor/FileDialog.h"
+#include "editor/PaceNoteManager.h"
 #include "pacenotes/PaceNoteNumbers.h"
 
 namespace enginetest {
@@ -69,7 +69,6 @@ protected:
             }));
         }
     }
-    ~ManagerTest() override { FileDialogChannel::instance().clearSubscribers(); }
 
     // A stage whose list names its definition files, as the host loads it.
     void loadStage(const std::vector<PaceNoteRecord>& notes, const std::string& paceNotesFile = "Rbr.ini") {
@@ -307,6 +306,24 @@ TEST_F(ManagerTest, JumpMovesTheCarTimesTheSplitsOnceAndResetsThePlayedMarks) {
     host.image.car = nullptr;
     host.image.frames = nullptr;
     host.image.frameCount = 0;
+}
+
+TEST_F(ManagerTest, JumpWithoutAStageGivesTheHostNoNullStage) {
+    static int nullStageCalls;
+    nullStageCalls = 0;
+    host.image.functions.stageLocation = [](rbr::abi::HostStage* stage, float) {
+        if (!stage) ++nullStageCalls;
+        return 0.0f;
+    };
+    rbr::abi::HostCar car{};
+    car.rawPosition = EngineHost::raw(120);
+    host.image.car = &car;
+    host.image.gameMode = 1;
+    host.image.currentStage = nullptr;
+    manager->jumpTo(260);
+    EXPECT_EQ(nullStageCalls, 0);
+    host.image.car = nullptr;
+    host.image.currentStage = &host.stage;
 }
 
 TEST_F(ManagerTest, FileDialogRequestsAndResults) {

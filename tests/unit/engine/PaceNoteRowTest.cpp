@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "EngineHost.h"
-#include "pacenotes/PaceNoteRow.h"
+#include "editor/PaceNoteRow.h"
 
 namespace enginetest {
 namespace {

@@ -6,7 +6,7 @@
 #include "FileTestSupport.h"
 #include "core/Exception.h"
 #include "core/Ini.h"
-#include "pacenotes/file/BtbFile.h"
+#include "editor/file/BtbFile.h"
 
 using namespace filetest;
 using rbr::pacenotes::file::BtbFile;

@@ -4,9 +4,9 @@
 
 #include "FileTestSupport.h"
 #include "core/Exception.h"
+#include "core/LanguageStrings.h"
+#include "editor/file/TsvFile.h"
 #include "pacenotes/DefinitionStore.h"
-#include "pacenotes/config/LanguageStrings.h"
-#include "pacenotes/file/TsvFile.h"
 
 using namespace filetest;
 using rbr::pacenotes::file::TsvFile;

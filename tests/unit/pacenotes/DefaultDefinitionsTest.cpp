@@ -10,17 +10,17 @@
 
 #include <boost/algorithm/string/case_conv.hpp>
 
+#include "../support/TempGameFolder.h"
 #include "core/Ini.h"
+#include "core/LanguageStrings.h"
+#include "core/MessageReporter.h"
 #include "core/Settings.h"
 #include "pacenotes/DefinitionStore.h"
-#include "pacenotes/MessageReporter.h"
 #include "pacenotes/PaceNoteIdentifiers.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteNumbers.h"
 #include "pacenotes/PaceNoteRecord.h"
 #include "pacenotes/config/DefinitionFiles.h"
-#include "pacenotes/config/LanguageStrings.h"
-#include "../support/TempGameFolder.h"
 
 using namespace rbr::pacenotes;
 using rbr::pacenotes::config::DefinitionFiles;

@@ -5,16 +5,16 @@
 #include <utility>
 #include <vector>
 
+#include "../support/TempGameFolder.h"
+#include "core/LanguageStrings.h"
+#include "core/MessageReporter.h"
 #include "pacenotes/DefinitionStore.h"
-#include "pacenotes/MessageReporter.h"
 #include "pacenotes/PaceNoteIdentifiers.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteNumbers.h"
 #include "pacenotes/PaceNoteRecord.h"
 #include "pacenotes/config/DefinitionFiles.h"
 #include "pacenotes/config/DefinitionIniReader.h"
-#include "pacenotes/config/LanguageStrings.h"
-#include "../support/TempGameFolder.h"
 
 using namespace rbr::pacenotes;
 using rbr::pacenotes::config::DefinitionFiles;

@@ -37,7 +37,7 @@ protected:
 TEST_F(PaceNoteListTest, NoListWithoutStage) {
     host.image.currentStage = nullptr;
     EXPECT_FALSE(PaceNoteList::current());
-    rbr::testing::installHost(nullptr);
+    rbr::platform::setModuleStandIn(nullptr);  // the host is gone
     EXPECT_FALSE(PaceNoteList::current());
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A stand-in for the host's image: an event hub with the host's list semantics, a stage whose pace-note
+// A stand-in for the host's image (placed where the plug-in's code finds it): an event hub with the host's list semantics, a stage whose pace-note
 // table lives in host memory, and a heap that counts, poisons and checks every block it hands out.
 #include <gtest/gtest.h>
 
@@ -10,12 +10,14 @@
 #include <set>
 #include <vector>
 
+#include "core/GameMode.h"
+#include "HostStandIn.h"
 #include "core/host/Host.h"
 #include "pacenotes/PaceNoteRecord.h"
 
 namespace testsupport {
 
-class FakeHost {
+class FakeHost : public HostStandIn {
 public:
     FakeHost() {
         current() = this;
@@ -40,10 +42,8 @@ public:
         };
         f.alloc = [](uint32_t size) { return current()->allocate(size); };
         f.free = [](void* block) { current()->release(block); };
-        rbr::testing::installHost(&image, &code);
     }
     ~FakeHost() {
-        rbr::testing::installHost(nullptr);
         clearStageNotes();
         EXPECT_TRUE(foreignFrees.empty()) << "freed a block the host did not allocate";
         EXPECT_TRUE(live.empty()) << "leaked a host block";
@@ -57,7 +57,7 @@ public:
     void notify(rbr::abi::HostListenerList& list, void* argument) {
         for (auto* node = list.head; node;) {
             auto* next = node->next;
-            if (node->mode == 0 || image.gameMode == 1 || image.gameMode == 8) node->slots->invoke(node, argument);
+            if (node->mode == 0 || rbr::gamemode::callsModeListeners(image.gameMode)) node->slots->invoke(node, argument);
             node = next;
         }
     }
@@ -92,8 +92,6 @@ public:
         stage.paceNotes = {0, nullptr};
     }
 
-    rbr::abi::HostImage image{};
-    rbr::abi::HostCode code{};
     rbr::abi::HostStage stage{};  // not the current stage until a test or extension points image.currentStage at it
     int initCalls = 0, unlinkCalls = 0, allocs = 0, frees = 0;
     bool failNextAlloc = false;

@@ -7,11 +7,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/LanguageStrings.h"
 #include "core/Settings.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteNumbers.h"
 #include "pacenotes/config/DefinitionFiles.h"
-#include "pacenotes/config/LanguageStrings.h"
 
 namespace testsupport {
 

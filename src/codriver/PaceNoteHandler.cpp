@@ -1,0 +1,419 @@
+#include "codriver/PaceNoteHandler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/GameMode.h"
+#include "core/Settings.h"
+#include "core/host/Host.h"
+#include "pacenotes/DefinitionStore.h"
+#include "pacenotes/Log.h"
+#include "pacenotes/PaceNoteIds.h"
+#include "pacenotes/PaceNoteList.h"
+#include "pacenotes/PaceNoteNumbers.h"
+#include "pacenotes/SoundPackage.h"
+
+namespace rbr::pacenotes {
+
+namespace {
+
+constexpr const char* kHandle = "rbr::pacenotes::PaceNoteHandler::handle()";
+constexpr const char* kNext = "rbr::pacenotes::PaceNoteHandler::getNextCalloutPaceNote()";
+constexpr const char* kDistanceToNext = "rbr::pacenotes::PaceNoteHandler::getCallDistanceToNext()";
+constexpr const char* kDistanceCallId = "rbr::pacenotes::PaceNoteHandler::getDistanceCallId()";
+constexpr const char* kPlayIdSound = "rbr::pacenotes::PaceNoteHandler::playIdSound()";
+constexpr const char* kPlayDistanceSound = "rbr::pacenotes::PaceNoteHandler::playDistanceSound()";
+constexpr const char* kPlayModifierSound = "rbr::pacenotes::PaceNoteHandler::playModifierSound()";
+constexpr const char* kPlaySound = "rbr::pacenotes::PaceNoteHandler::playSound()";
+constexpr const char* kPlayLegacySound = "rbr::pacenotes::PaceNoteHandler::playLegacySound()";
+
+constexpr float kMaxLinkSearch = 1000.0f;
+
+// Lines are composed only while logging is on, which it never is in the plug-in.
+bool loggingEnabled() { return LogLine().enabled; }
+
+config::PaceNoteDefinitionPtr definitionOf(uint32_t id) {
+    const DefinitionLookup* lookup = definitionLookup();
+    return lookup ? lookup->findDefinition(id) : nullptr;
+}
+
+config::PaceNoteDefinitionPtr definitionNamed(const std::string& name) {
+    const DefinitionLookup* lookup = definitionLookup();
+    return lookup && !name.empty() ? lookup->findDefinitionByName(name) : nullptr;
+}
+
+std::string idName(uint32_t id) { return PaceNoteIds::instance().nameOf(id, "UNKNOWN"); }
+
+// Notes that never count as the next call when linking.
+bool skippedWhenLinking(uint32_t id) {
+    return id == ids::DistanceCall || ids::isMarker(id) || id == ids::CalloutAdjust || id == ids::Placeholder ||
+           id == ids::SoundFile || id == ids::SoundIndex || (id >= ids::Onto && id <= ids::StandardCall) ||
+           id == ids::RangesFile || id == ids::PacenotesFile;
+}
+
+// Notes that the search for a DISTANCE_CALL after a call walks over: every setting note, so a braking
+// deceleration between a call and its distance call does not drop the distance.
+bool transparentToDistance(uint32_t id) {
+    return ids::isMarker(id) || id == ids::Placeholder || id == ids::SoundFile || id == ids::SoundIndex ||
+           id == ids::CalloutAdjust ||
+           (id >= ids::CalloutTime && id <= ids::StandardCall) || id == ids::RangesFile ||
+           id == ids::PacenotesFile;
+}
+
+// Index of a record inside the list, or -1 when it is not one of its records.
+int indexIn(const PaceNoteList& list, const PaceNoteRecord* record) {
+    if (!record || record < list.begin() || record >= list.end()) return -1;
+    return static_cast<int>(record - list.begin());
+}
+
+}  // namespace
+
+PaceNoteHandler& PaceNoteHandler::getInstance() {
+    static PaceNoteHandler handler;
+    return handler;
+}
+
+PaceNoteHandler::PaceNoteHandler()
+    : logging_(loggingEnabled()),
+      muteReplay_(MuteReplayPacenotesSetting().read()),
+      positionListener_([this](void* argument) {
+          if (argument) onPosition(*static_cast<const float*>(argument));
+      }, this),
+      gameModeListener_([this](void* argument) {
+          if (argument) onGameMode(*static_cast<const int32_t*>(argument));
+      }, this) {
+    if (abi::HostImage* image = hostImage()) {
+        addListener(&image->lists.position, positionListener_);
+        addListener(&image->lists.gameMode, gameModeListener_);
+    }
+}
+
+void PaceNoteHandler::onPosition(float rawPosition) {
+    if (rawPosition == lastPosition_) return;
+    const float previous = lastPosition_;
+    lastPosition_ = rawPosition;
+    abi::HostStage* stage = currentStage();
+    // Without a stage there is nothing to call, and the host's conversion must not see a null stage.
+    if (!stage || calloutSuspended(stage)) return;
+    handle(rawPosition, stageLocation(stage, rawPosition), previous);
+}
+
+void PaceNoteHandler::onGameMode(int32_t newMode) {
+    if (newMode != gamemode::StageLoading) return;
+    andPending_ = false;
+    calloutTime_ = calloutDistance_ = calloutAdjust_ = lastPosition_ = 0.0f;
+    calloutTimeSticky_ = calloutDistanceSticky_ = calloutAdjustSticky_ = false;
+    soundIndex_ = -1;
+    soundIndexSticky_ = false;
+}
+
+bool PaceNoteHandler::isMuted() const {
+    switch (gameMode()) {
+        case gamemode::Driving: return mute_;
+        case gamemode::Replay: return muteReplay_;
+        default: return true;
+    }
+}
+
+void PaceNoteHandler::setMuteReplay(bool value) {
+    if (value == muteReplay_) return;
+    muteReplay_ = value;
+    MuteReplayPacenotesSetting().write(value);
+}
+
+PaceNoteHandler::Settings PaceNoteHandler::settings() const {
+    return {andPending_, calloutTime_,   calloutTimeSticky_,  calloutDistance_, calloutDistanceSticky_,
+            calloutAdjust_, calloutAdjustSticky_, soundIndex_, soundIndexSticky_, lastPosition_};
+}
+
+float PaceNoteHandler::aheadDistance(float speed, float leadTime) const {
+    const float braking = std::fabs(calloutAdjust_) >= 0.01f ? speed * speed * 0.5f / calloutAdjust_ : 0.0f;
+    const float ahead = (calloutTime_ + leadTime) * speed + braking + calloutDistance_;
+    // A speed or lead time that is not a number must not pull every note of the stage in at once.
+    if (!std::isfinite(ahead) || ahead < 0.0f) return 0.0f;
+    return ahead;
+}
+
+void PaceNoteHandler::handle(float position, float location, float previousPosition) {
+    std::optional<PaceNoteList> list = PaceNoteList::current();
+    if (!list || list->count() == 0) return;
+    // Without a location nothing is behind or ahead of the car.
+    if (std::isnan(location)) return;
+
+    if (previousPosition > position) {
+        // Moving backwards: what lies ahead is to be called again, but only once the car drives forward,
+        // not at every report while it reverses.
+        if (logging_) logLine(kHandle, "resetting from location ", location);
+        list->resetPlayedFrom(location);
+        return;
+    }
+
+    PaceNoteRecord* const records = list->begin();
+    const int count = list->count();
+    callFinish(records, count, location);
+
+    const float leadTime = calloutLeadTime();
+    abi::HostStage* stage = currentStage();
+    const float speed = stage ? carSpeed(stage) : 0.0f;
+    float calloutLocation = location + aheadDistance(speed, leadTime);
+
+    PaceNoteRecord* const end = records + count;
+    for (PaceNoteRecord* r = records; r != end; ++r) {
+        if (r->flags & PaceNoteRecord::Played) {
+            // Most of the stage behind the car is played: pass over it four notes at a time.
+            while (end - r > 4 && (r[1].flags & r[2].flags & r[3].flags & r[4].flags & PaceNoteRecord::Played))
+                r += 4;
+            continue;
+        }
+        const uint32_t id = r->id();
+        if (logging_) logLine(kHandle, "  location = ", location, "  pn->location = ", r->location, "  id = ", id);
+        if (ids::isMarker(id)) continue;
+        if (logging_) logLine(kHandle, "  paceNoteCalloutLocation = ", calloutLocation);
+        if (r->location > calloutLocation) break;
+
+        r->flags |= PaceNoteRecord::Played;
+        switch (id) {
+            case ids::DistanceCall:
+                andPending_ = false;
+                continue;
+            case ids::SoundIndex:
+                soundIndex_ = r->soundIndex();
+                soundIndexSticky_ = r->hasFlag(PaceNoteRecord::Sticky);
+                continue;
+            case ids::CalloutTime:
+                calloutTime_ = r->calloutValue();
+                calloutTimeSticky_ = r->hasFlag(PaceNoteRecord::Sticky);
+                break;
+            case ids::CalloutDistance:
+                calloutDistance_ = r->calloutValue();
+                calloutDistanceSticky_ = r->hasFlag(PaceNoteRecord::Sticky);
+                break;
+            case ids::CalloutAdjust:
+                calloutAdjust_ = r->calloutValue();
+                calloutAdjustSticky_ = r->hasFlag(PaceNoteRecord::Sticky);
+                break;
+            case ids::StandardCall:
+            case ids::RangesFile:
+            case ids::PacenotesFile:
+            case ids::Placeholder:
+                continue;
+            default:
+                call(*r, location);
+                break;
+        }
+        // A setting note or a call changed the terms of the call-out distance.
+        calloutLocation = location + aheadDistance(speed, leadTime);
+    }
+}
+
+void PaceNoteHandler::callFinish(PaceNoteRecord* records, int count, float location) {
+    PaceNoteRecord* behind = nullptr;
+    if (logging_) {
+        for (int i = count - 1; i >= 0; --i) {
+            logLine(kHandle, "id[", i, "] = ", records[i].id());
+            if (records[i].location < location) {
+                behind = &records[i];
+                break;
+            }
+        }
+    } else {
+        // The list is sorted by location: the nearest note behind the car is the last one before it.
+        PaceNoteRecord* end = records + count;
+        PaceNoteRecord* first = std::partition_point(
+            records, end, [location](const PaceNoteRecord& r) { return r.location < location; });
+        if (first != records) behind = first - 1;
+    }
+    if (!behind || behind->id() != ids::Finish || behind->hasFlag(PaceNoteRecord::Played)) return;
+    behind->flags |= PaceNoteRecord::Played;
+    if (!isMuted())
+        playIdSound(ids::Finish, behind->hasFlag(PaceNoteRecord::SoundFile) ? behind->soundIndex() : soundIndex_);
+}
+
+void PaceNoteHandler::call(PaceNoteRecord& record, float location) {
+    const uint32_t id = record.id();
+    if (andPending_) {
+        andPending_ = false;
+        if (!isMuted()) playIdSound(ids::And, soundIndex_);
+    }
+    if (logging_) logLine(kHandle, "location = ", location, "  id = ", id);
+    if (!isMuted()) {
+        playIdSound(id, record.hasFlag(PaceNoteRecord::SoundFile) ? record.soundIndex() : soundIndex_);
+        if (uint32_t modifier = record.modifier()) playModifierSound(modifier, soundIndex_);
+    }
+    if (!calloutTimeSticky_) calloutTime_ = 0.0f;
+    if (!calloutDistanceSticky_) calloutDistance_ = 0.0f;
+    if (!calloutAdjustSticky_) calloutAdjust_ = 0.0f;
+    if (!soundIndexSticky_) soundIndex_ = -1;
+
+    bool isDistance = false;
+    const uint32_t next = getDistanceCallId(&record, isDistance);
+    if (next == ids::And) {
+        andPending_ = true;
+    } else if (next != ids::NoCall && !isMuted()) {
+        playDistanceSound(next);
+    }
+}
+
+PaceNoteRecord* PaceNoteHandler::getNextCalloutPaceNote(const PaceNoteRecord* record, bool allowNoLink) const {
+    if (!record) {
+        if (logging_) logLine(kNext, "pn is NULL");
+        return nullptr;
+    }
+    std::optional<PaceNoteList> list = PaceNoteList::current();
+    int at = list ? indexIn(*list, record) : -1;
+    if (!list || at < 0) {
+        if (logging_) logLine(kNext, "animSet is NULL");
+        return nullptr;
+    }
+    for (PaceNoteRecord* r = list->begin() + at + 1; r != list->end(); ++r) {
+        if (r->location - record->location > kMaxLinkSearch) {
+            if (logging_) logLine(kNext, "maximum distance exceeded");
+            return nullptr;
+        }
+        const uint32_t id = r->id();
+        if (logging_) logLine(kNext, "next pacenote id is ", id);
+        if (skippedWhenLinking(id)) continue;
+        config::PaceNoteDefinitionPtr definition = definitionOf(id);
+        if (!definition) {
+            if (logging_) logLine(kNext, "paceNote ptr is null for id ", id);
+            continue;
+        }
+        if (!definition->link.empty()) return r;
+        if (logging_) logLine(kNext, "pacenote with id ", id, " has no link");
+        if (!allowNoLink) return nullptr;
+    }
+    if (logging_) logLine(kNext, "no next callout pacenote found");
+    return nullptr;
+}
+
+float PaceNoteHandler::getCallDistanceToNext(const PaceNoteRecord* record) const {
+    if (!record) {
+        if (logging_) logLine(kDistanceToNext, "pacenote is NULL");
+        return 0.0f;
+    }
+    std::optional<PaceNoteList> list = PaceNoteList::current();
+    int at = list ? indexIn(*list, record) : -1;
+    if (!list || at < 0) {
+        if (logging_) logLine(kDistanceToNext, "animSet is NULL");
+        return 0.0f;
+    }
+    PaceNoteRecord* r = list->begin() + at;
+    if (r->id() != ids::DistanceCall) ++r;
+    for (; r != list->end(); ++r) {
+        const uint32_t id = r->id();
+        if (logging_) logLine(kDistanceToNext, "id of next pacenote is ", id, " at location ", r->location);
+        if (id == ids::DistanceCall) {
+            if (PaceNoteRecord* next = getNextCalloutPaceNote(r, true)) return next->location - r->location;
+            if (logging_)
+                logLine(kDistanceToNext, "no successor for pacenote with id ", ids::DistanceCall, " at location ",
+                        r->location);
+            return 0.0f;
+        }
+        if (!transparentToDistance(id)) return 0.0f;
+    }
+    return 0.0f;
+}
+
+uint32_t PaceNoteHandler::getDistanceCallId(const PaceNoteRecord* record, bool& isDistance) const {
+    uint32_t result = ids::NoCall;
+    isDistance = false;
+    if (!record) return result;
+    const char* flag[] = {"false", "true"};
+    const std::string name = logging_ ? idName(record->id()) : std::string();
+
+    float distance = getCallDistanceToNext(record);
+    isDistance = distance > 0.0f;
+    if (logging_)
+        logLine(kDistanceCallId, "distance for pacenote ", name, " at ", record->location, " is ", distance,
+                ", isDistance = ", flag[isDistance]);
+
+    PaceNoteRecord* next = nullptr;
+    if (!isDistance && !record->hasFlag(PaceNoteRecord::NoLink)) {
+        if (logging_) logLine(kDistanceCallId, "pacenote ", name, " is no distance or could link ");
+        next = getNextCalloutPaceNote(record, false);
+        if (next) {
+            distance = next->location - record->location;
+            if (logging_)
+                logLine(kDistanceCallId, "pacenote ", name, " has next callout pacenote ", idName(next->id()),
+                        " at distance ", distance);
+        }
+    }
+
+    distance = PaceNoteNumbers::instance().getNearestDistance(distance);
+    if (logging_) logLine(kDistanceCallId, "pacenote ", name, " has nearest call distance ", distance);
+    if (!isDistance && distance >= 30.0f) {
+        distance = 0.0f;
+        if (logging_) logLine(kDistanceCallId, "fixed call distance of pacenote ", name, " to ", distance);
+    }
+
+    if (distance > 0.0f) {
+        if (distance <= 10.0f) {
+            if (next) {
+                config::PaceNoteDefinitionPtr definition = definitionOf(next->id());
+                if (definition && !definition->link.empty())
+                    result = PaceNoteIds::instance().findId(definition->link).value_or(ids::NoCall);
+            }
+        } else if (distance < 30.0f) {
+            result = ids::And;
+        } else {
+            isDistance = true;
+            const uint32_t metres = static_cast<uint32_t>(std::floor(distance));
+            result = PaceNoteNumbers::instance().nameOf(metres).empty() ? uint32_t(ids::NoCall)
+                                                                         : ids::distanceId(metres);
+        }
+    }
+    if (logging_)
+        logLine(kDistanceCallId, "call id of pacenote ", name, " is ", result, PaceNoteIds::instance().nameOf(result),
+                " having a call distance of ", distance, " isDistance = ", flag[isDistance]);
+    return result;
+}
+
+void PaceNoteHandler::playIdSound(uint32_t id, int sampleIndex) {
+    if (logging_) logLine(kPlayIdSound, "playing id sound ", id);
+    if (config::PaceNoteDefinitionPtr definition = definitionOf(id)) {
+        playSound(sampleIndex, definition->name);
+    } else if (logging_) {
+        logLine(kPlayIdSound, "pacenote with id ", id, " not found");
+    }
+}
+
+void PaceNoteHandler::playDistanceSound(uint32_t callId) {
+    if (logging_) logLine(kPlayDistanceSound, "playing distance sound ", callId);
+    if (config::PaceNoteDefinitionPtr definition = definitionOf(callId)) {
+        playSound(soundIndex_, definition->name);
+        return;
+    }
+    const uint32_t metres = ids::isDistanceId(callId) ? ids::distanceOf(callId) : 0;
+    playLegacySound(PaceNoteNumbers::instance().nameOf(metres), soundIndex_);
+}
+
+void PaceNoteHandler::playModifierSound(uint32_t modifier, int sampleIndex) {
+    if (logging_) logLine(kPlayModifierSound, "playing modifier sound ", modifier);
+    const std::string name = PaceNoteModifiers::instance().nameOf(modifier, "UNKNOWN");
+    if (config::PaceNoteDefinitionPtr definition = definitionNamed(name)) playSound(sampleIndex, definition->name);
+}
+
+void PaceNoteHandler::playSound(int sampleIndex, const std::string& name) {
+    if (name.empty()) return;
+    if (config::PaceNoteDefinitionPtr definition = definitionNamed(name)) {
+        const std::string* sample = pickSample(definition->samples, sampleIndex);
+        if (sample && !sample->empty()) {
+            if (logging_) logLine(kPlaySound, "playing sound ", name);
+            rbr::playSample(sample->data(), static_cast<uint32_t>(sample->size()));
+            return;
+        }
+    }
+    playLegacySound(name, sampleIndex);
+}
+
+void PaceNoteHandler::playLegacySound(const std::string& name, int sampleIndex) {
+    if (name.empty() || !hasCoDriverBank()) return;
+    if (sampleIndex != -1 && sampleIndex != 0) sampleIndex = 0;
+    uint32_t length = 0;
+    const void* bytes = bankSample(name.c_str(), sampleIndex, length);
+    if (!bytes || length == 0) return;
+    if (logging_) logLine(kPlayLegacySound, "playing legacy sound ", name);
+    rbr::playSample(bytes, length);
+}
+
+}  // namespace rbr::pacenotes

@@ -1,0 +1,152 @@
+#include "editor/file/BtbFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <locale>
+#include <set>
+#include <sstream>
+
+#include <boost/algorithm/string/case_conv.hpp>
+#include <boost/algorithm/string/trim.hpp>
+
+#include "core/Exception.h"
+#include "core/Ini.h"
+#include "core/LanguageStrings.h"
+#include "pacenotes/PaceNoteList.h"
+
+namespace rbr::pacenotes::file {
+
+namespace {
+
+constexpr const char* kHeaderSection = "PACENOTES";
+constexpr uint32_t kStoredFlagsMask = 0x7FFFFDFF;  // bits 9 and 31 are run-time marks
+
+std::string sectionOf(size_t index) { return "P" + std::to_string(index); }
+
+void writeOrRaise(const std::string& file, const std::string& section, const std::string& key,
+                  const std::string& text, const char* origin) {
+    if (!ini::writeText(file, section, key, text))
+        throw Exception(origin, config::translate("WriteIniFailed", config::mainStringsFile()));
+}
+
+std::string formatDistance(float value) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
+
+// An unsigned decimal; a missing or unreadable value is 0.
+unsigned long long parseUnsigned(const std::string& text) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    unsigned long long value = 0;
+    if (!(in >> value)) return 0;
+    return value;
+}
+
+// A 32-bit word: a larger value keeps its low 32 bits.
+uint32_t parseWord(const std::string& text) { return uint32_t(parseUnsigned(text)); }
+
+// The distance, or false when the text spells a number that is not finite (nan, inf, the MSVC forms
+// such as 1.#INF, or a value beyond the float range). A missing or unreadable value is 0.
+bool parseDistance(const std::string& raw, float& value) {
+    value = 0.0f;
+    std::string text = boost::algorithm::to_lower_copy(boost::algorithm::trim_copy(raw), std::locale::classic());
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double number = 0.0;
+    if (in >> number) {
+        if (!std::isfinite(number) || std::fabs(number) > double(std::numeric_limits<float>::max())) return false;
+        if (text.find('#') != std::string::npos) return false;  // 1.#INF, 1.#QNAN, -1.#IND
+        value = float(number);
+        return true;
+    }
+    if (std::fabs(number) >= std::numeric_limits<double>::max()) return false;  // out of range
+    const size_t start = text.find_first_not_of("+-");
+    if (start != std::string::npos && (text.compare(start, 3, "nan") == 0 || text.compare(start, 3, "inf") == 0))
+        return false;
+    return true;
+}
+
+// Indices of the sections "P<n>" the file has (section names compare ignoring case).
+std::set<uint64_t> recordSections(const std::string& file) {
+    std::set<uint64_t> indices;
+    for (const std::string& name : ini::listSections(file)) {
+        if (name.size() < 2 || name.size() > 11 || (name[0] != 'P' && name[0] != 'p')) continue;
+        if (name.size() > 2 && name[1] == '0') continue;  // "P05" is not the section of record 5
+        if (name.find_first_not_of("0123456789", 1) != std::string::npos) continue;
+        indices.insert(std::stoull(name.substr(1)));
+    }
+    return indices;
+}
+
+}  // namespace
+
+void BtbFile::writeHeader(const RecordSpan& list) {
+    writeOrRaise(path(), kHeaderSection, "count", std::to_string(list.size()),
+                 "rbr::pacenotes::file::BtbFile::writeHeader()");
+}
+
+void BtbFile::writePaceNote(const PaceNoteRecord& record, size_t index) {
+    static const char* const origin = "rbr::pacenotes::file::BtbFile::writePaceNote()";
+    const std::string section = sectionOf(index);
+    const uint32_t word = uint32_t(record.type) | uint32_t(uint16_t(record.value)) << 16;
+    writeOrRaise(path(), section, "type", std::to_string(word), origin);
+    writeOrRaise(path(), section, "distance", formatDistance(record.location), origin);
+    writeOrRaise(path(), section, "flag", std::to_string(record.flags & kStoredFlagsMask), origin);
+}
+
+BtbReadResult BtbFile::readRecords() const {
+    BtbReadResult result;
+    const uint64_t count = parseUnsigned(ini::readText(path(), kHeaderSection, "count", "0"));
+    if (count == 0) return result;
+    for (uint64_t index : recordSections(path())) {
+        if (index >= count) break;
+        const std::string section = sectionOf(size_t(index));
+        const uint32_t word = parseWord(ini::readText(path(), section, "type", "0"));
+        float distance = 0.0f;
+        if (!parseDistance(ini::readText(path(), section, "distance", "0"), distance)) {
+            ++result.dropped;
+            continue;
+        }
+        PaceNoteRecord record{};
+        record.type = uint16_t(word & 0xFFFF);
+        record.value = int16_t(uint16_t(word >> 16));
+        record.flags = parseWord(ini::readText(path(), section, "flag", "0"));
+        record.location = distance;
+        result.records.push_back(record);
+    }
+    return result;
+}
+
+BtbReadResult BtbFile::read() {
+    // Replacing the stage's notes with nothing would lose them all: a file that is not there or holds
+    // no pace notes is refused.
+    constexpr const char* origin = "rbr::pacenotes::file::BtbFile::read()";
+    if (!ini::fileExists(path()))
+        throw Exception(origin, config::translate("FileDontExist", config::mainStringsFile()));
+    BtbReadResult result = readRecords();
+    if (result.records.empty()) throw Exception(origin, config::translate("NoPaceNotes", config::mainStringsFile()));
+    auto list = PaceNoteList::current();
+    if (list && list->count() > 0) {
+        list->replaceNotes(result.records);
+        result.applied = true;
+    }
+    return result;
+}
+
+std::vector<PaceNoteRecord> BtbFile::merge(const std::vector<PaceNoteRecord>& list,
+                                           const std::vector<PaceNoteRecord>& read) {
+    std::vector<PaceNoteRecord> merged;
+    for (const auto& r : list)
+        if (r.isMarker()) merged.push_back(r);
+    for (const auto& r : read)
+        if (!r.isMarker()) merged.push_back(r);
+    std::stable_sort(merged.begin(), merged.end(),
+                     [](const PaceNoteRecord& a, const PaceNoteRecord& b) { return a.location < b.location; });
+    return merged;
+}
+
+}  // namespace rbr::pacenotes::file

@@ -1,0 +1,2 @@
+// Must not compile: core sits below the pace-note model.
+#include "pacenotes/PaceNoteRecord.h"

@@ -1,0 +1,2 @@
+// Must not compile: the platform layer sits below core.
+#include "core/FilePath.h"
