@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t i = 0; i < file.setCount(); ++i) (void)file.setName(i);
     (void)file.paceNotes();
     check(file.buildImage(first));
+    DlsFile canonical("fuzz.dls");
+    check(canonical.loadImage(first.data(), first.size()));  // what a save writes loads again
 
     // New notes from the last bytes of the input, with the run-time marks set.
     std::vector<PaceNoteRecord> notes(size >= 24 ? 2 : 1);

@@ -55,6 +55,11 @@ std::optional<double> reachTime(float location, double from) {
 
 }  // namespace
 
+void forgetMargins() {
+    Margins().way.swap(margins().way);
+    margins().mainSamples.clear();
+}
+
 void noteCarAt(double runTime, float location) {
     if (std::isfinite(location)) margins().way.push_back({runTime, location});
 }

@@ -11,6 +11,9 @@
 
 namespace sim {
 
+// A run ended: its way and its calls go with it (timeline indexes start again at 0).
+void forgetMargins();
+
 // Where the car is at a run time; every report.
 void noteCarAt(double runTime, float location);
 

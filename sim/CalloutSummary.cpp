@@ -13,7 +13,6 @@ namespace {
 
 struct Counts {
     size_t calls = 0, mutes = 0;
-    size_t samplesCounted = 0;  // timeline entries already looked at
 };
 
 Counts& counts() {
@@ -94,7 +93,7 @@ std::string takeSummary() {
     Counts& c = counts();
     size_t links = 0, distances = 0;
     const size_t total = soundStats().samples;
-    for (size_t i = c.samplesCounted; i < total; ++i) {
+    for (size_t i = 0; i < total; ++i) {  // the sound player's timeline holds this run alone
         const char kind = sampleKind(timelineSample(i));
         links += kind == 'l';
         distances += kind == 'd';
@@ -102,9 +101,8 @@ std::string takeSummary() {
     char line[160];
     std::snprintf(line, sizeof line, "summary: calls %zu, links %zu, distance calls %zu, mutes %zu; ", c.calls, links,
                   distances, c.mutes);
-    const std::string margins = formatMargins(marginFigures(c.samplesCounted, total));
+    const std::string margins = formatMargins(marginFigures(0, total));
     c = Counts{};
-    c.samplesCounted = total;
     return line + margins;
 }
 

@@ -92,13 +92,19 @@ size_t listenerCount(const HostListenerList& list) {
     return n;
 }
 
-std::string describeLists() {
+std::vector<std::pair<std::string, size_t>> listenerCounts() {
     auto& l = image().lists;
-    std::ostringstream out;
     const std::pair<const char*, const HostListenerList*> lists[] = {
         {"position", &l.position}, {"gameMode", &l.gameMode}, {"camera", &l.camera},
         {"cameraSwitch", &l.cameraSwitch}, {"damage", &l.damage}, {"replaySound", &l.replaySound}};
-    for (auto& [name, list] : lists) out << "listeners " << name << " " << listenerCount(*list) << "\n";
+    std::vector<std::pair<std::string, size_t>> counts;
+    for (auto& [name, list] : lists) counts.emplace_back(name, listenerCount(*list));
+    return counts;
+}
+
+std::string describeLists() {
+    std::ostringstream out;
+    for (auto& [name, count] : listenerCounts()) out << "listeners " << name << " " << count << "\n";
     return out.str();
 }
 

@@ -2,6 +2,8 @@
 // The host's event hub: listener lists the plug-in links its nodes into, and the host calling them.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/host/HostAbi.h"
 
@@ -20,6 +22,8 @@ void notify(rbr::abi::HostListenerList& list, void* argument);
 void changeGameMode(int32_t mode);
 
 size_t listenerCount(const rbr::abi::HostListenerList& list);
+// Every list of the hub by name with its node count, in the image's order.
+std::vector<std::pair<std::string, size_t>> listenerCounts();
 // One line per list: name and node count.
 std::string describeLists();
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CalloutRuns.h"
 #include "SoundPlayer.h"
 
 #if KORVANE_LIVE_AUDIO
@@ -38,9 +39,35 @@ struct Call {
     std::string note, sample;
 };
 
-// The run as the sound player writes it (through its own writer, into a scratch folder, so the
-// run's callouts.wav and callouts.tsv stay as the run left them).
-bool takeRun(std::vector<float>& mix, std::vector<Call>& calls, std::string& error) {
+// A run as the sound player wrote it: `base`.wav and `base`.tsv.
+bool readRun(const std::string& base, std::vector<float>& mix, std::vector<Call>& calls, std::string& error) {
+    SF_INFO info{};
+    SNDFILE* wav = sf_open((base + ".wav").c_str(), SFM_READ, &info);
+    bool ok = wav && info.channels == 1 && info.samplerate == audio::kMixRate;
+    if (ok) {
+        mix.resize(static_cast<size_t>(info.frames));
+        ok = sf_readf_float(wav, mix.data(), info.frames) == info.frames;
+    }
+    if (wav) sf_close(wav);
+    if (!ok) {
+        error = "cannot read back the mix " + base + ".wav";
+        return false;
+    }
+    std::ifstream tsv(base + ".tsv");
+    std::string line;
+    std::getline(tsv, line);  // header
+    while (std::getline(tsv, line)) {
+        std::vector<std::string> cells;
+        std::istringstream in(line);
+        for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
+        if (cells.size() >= 7 && cells[5] != "-") calls.push_back({std::atof(cells[5].c_str()), cells[3], cells[4]});
+    }
+    return true;
+}
+
+// The run not yet finished, written through the sound player's own writer into a scratch folder,
+// so that the run and its files stay as they are.
+bool takeCurrentRun(std::vector<float>& mix, std::vector<Call>& calls, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::string pattern = (fs::temp_directory_path(ec) / "korvane-live-XXXXXX").string();
@@ -49,29 +76,8 @@ bool takeRun(std::vector<float>& mix, std::vector<Call>& calls, std::string& err
         return false;
     }
     const fs::path dir = pattern;
-    bool ok = writeCallouts(dir.string(), error);
-    if (ok) {
-        SF_INFO info{};
-        SNDFILE* wav = sf_open((dir / "callouts.wav").c_str(), SFM_READ, &info);
-        ok = wav && info.channels == 1 && info.samplerate == audio::kMixRate;
-        if (ok) {
-            mix.resize(static_cast<size_t>(info.frames));
-            ok = sf_readf_float(wav, mix.data(), info.frames) == info.frames;
-        }
-        if (wav) sf_close(wav);
-        if (!ok) error = "cannot read back the mix";
-    }
-    if (ok) {
-        std::ifstream tsv(dir / "callouts.tsv");
-        std::string line;
-        std::getline(tsv, line);  // header
-        while (std::getline(tsv, line)) {
-            std::vector<std::string> cells;
-            std::istringstream in(line);
-            for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
-            if (cells.size() >= 7 && cells[5] != "-") calls.push_back({std::atof(cells[5].c_str()), cells[3], cells[4]});
-        }
-    }
+    const std::string base = (dir / "callouts").string();
+    const bool ok = writeCallouts(base, error) && readRun(base, mix, calls, error);
     fs::remove_all(dir, ec);
     return ok;
 }
@@ -117,24 +123,25 @@ SDL_AudioDeviceID openOutput(Uint16 samples, std::string& error) {
     return device;
 }
 
-void play(const std::vector<float>& mix, const std::vector<Call>& calls) {
+// False when there is no output to play through (said in one line).
+bool play(const std::string& run, const std::vector<float>& mix, const std::vector<Call>& calls) {
     constexpr Uint16 kBuffer = 1024;
     std::string error;
     const SDL_AudioDeviceID device = openOutput(kBuffer, error);
     if (device == 0) {
         withoutLiveAudio(error);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     const double seconds = static_cast<double>(mix.size()) / audio::kMixRate;
     const auto total = static_cast<Uint32>(mix.size() * sizeof(float));
-    std::printf("live: playing %.1f s of callouts through %s\n", seconds, SDL_GetCurrentAudioDriver());
+    std::printf("live: playing %.1f s of callouts (%s) through %s\n", seconds, run.c_str(), SDL_GetCurrentAudioDriver());
     std::fflush(stdout);
     if (SDL_QueueAudio(device, mix.data(), total) != 0) {
         withoutLiveAudio(std::string("cannot queue the callouts: ") + SDL_GetError());
         SDL_CloseAudioDevice(device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     SDL_PauseAudioDevice(device, 0);
 
@@ -157,6 +164,7 @@ void play(const std::vector<float>& mix, const std::vector<Call>& calls) {
     SDL_Delay(2 * 1000 * kBuffer / audio::kMixRate);  // what the device still holds
     SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return true;
 }
 
 #endif
@@ -165,22 +173,23 @@ void play(const std::vector<float>& mix, const std::vector<Call>& calls) {
 
 void playCalloutsLive() {
 #if KORVANE_LIVE_AUDIO
-    if (soundStats().samples == 0) {
-        std::printf("live: no callouts to play\n");
-        return;
+    // One run at a time, so that a long session is never held in memory at once.
+    bool played = false;
+    const size_t runs = runsWritten();
+    for (size_t n = 1; n <= runs + 1; ++n) {
+        std::vector<float> mix;
+        std::vector<Call> calls;
+        std::string error;
+        if (n <= runs ? !readRun(runFile(n, ""), mix, calls, error)
+                      : soundStats().samples > 0 && !takeCurrentRun(mix, calls, error)) {
+            withoutLiveAudio(error);
+            return;
+        }
+        if (mix.empty()) continue;
+        if (!play(n <= runs ? runFile(n, "") : "the run so far", mix, calls)) return;
+        played = true;
     }
-    std::vector<float> mix;
-    std::vector<Call> calls;
-    std::string error;
-    if (!takeRun(mix, calls, error)) {
-        withoutLiveAudio(error);
-        return;
-    }
-    if (mix.empty()) {
-        std::printf("live: no callouts to play\n");
-        return;
-    }
-    play(mix, calls);
+    if (!played) std::printf("live: no callouts to play\n");
 #else
     withoutLiveAudio("korvane-sim was built without live audio");
 #endif

@@ -10,8 +10,8 @@
 
 namespace sim {
 
-// Plays the sound player's run so far and returns when it has been heard. Never changes the run or
-// its output files.
+// Plays the session's callouts so far, one run after another (the written runs, then the run not yet
+// finished), and returns when they have been heard. Never changes the run or its output files.
 void playCalloutsLive();
 
 // Plays the sound player's mix as a run goes on at real speed (korvane-sim play): each update queues

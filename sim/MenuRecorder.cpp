@@ -38,6 +38,9 @@ void RBR_THISCALL drawBox(HostGame*, float x, float y, float w, float h) {
 }
 
 void RBR_THISCALL beginPage(HostGame*, float a, float b, float c, float d) {
+    // The host draws the page every frame it shows it: the recorder keeps the page being drawn, not
+    // every frame of a long session.
+    recorder().calls.clear();
     recorder().calls.push_back({DrawCall::Begin, a, b, c, d, "", -1, ""});
 }
 

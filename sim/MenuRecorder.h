@@ -18,7 +18,7 @@ struct DrawCall {
 
 rbr::abi::HostGame* hostGame();
 
-// The calls recorded since the last clear.
+// The calls recorded since the last clear or page start.
 const std::vector<DrawCall>& displayList();
 void clearDisplayList();
 

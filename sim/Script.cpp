@@ -74,7 +74,10 @@ std::string Script::helpText() const {
         std::string head = "  " + e.usage;
         if (head.size() < 28) head.resize(28, ' ');
         else head += "\n" + std::string(28, ' ');
-        out << head << e.help << "\n";
+        std::string help = e.help;  // continuation lines under the first
+        for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 29))
+            help.insert(at + 1, 28, ' ');
+        out << head << help << "\n";
     }
     return out.str();
 }

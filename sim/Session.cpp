@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CalloutMargins.h"
+#include "CalloutRuns.h"
 #include "CalloutSummary.h"
 #include "Car.h"
 #include "CoDriverBank.h"
@@ -95,12 +96,16 @@ double runTime() { return g_runTime; }
 
 namespace {
 
+// The end of a drive or replay: its callouts are written and the next run starts afresh.
 bool writeOutputs(std::string& error) {
-    if (!writeCallouts("", error)) return false;
+    if (!finishRun(error)) return false;
     auto s = soundStats();
-    std::printf("callouts %zu samples (%zu without audio), %.1f s -> callouts.wav, callouts.tsv\n", s.samples,
-                s.undecodable, s.seconds);
+    const std::string run = runFile(runsWritten(), "");
+    std::printf("callouts %zu samples (%zu without audio), %.1f s -> %s.wav, %s.tsv (callouts.wav, callouts.tsv)\n",
+                s.samples, s.undecodable, s.seconds, run.c_str(), run.c_str());
     std::printf("%s\n", takeSummary().c_str());
+    startNextRun();
+    forgetMargins();
     return true;
 }
 
@@ -136,7 +141,8 @@ void addGameCommands(Script& script) {
                    return true;
                });
     script.add("drive", "drive [METRES]",
-               "drive at 60 reports a second to METRES (default the end of the stage); writes the callouts",
+               "drive at 60 reports a second to METRES (default the end of the stage); writes the run's\n"
+               "callouts as callouts-<n>.wav/.tsv (n counts the session's runs) and callouts.wav/.tsv",
                [](const Words& args, std::string& error) {
                    if (!needStage(error)) return false;
                    auto& img = image();
@@ -171,7 +177,7 @@ void addGameCommands(Script& script) {
                    std::printf("reported %g m at %g m/s\n", at, speed);
                    return true;
                });
-    script.add("replay", "replay", "game mode 8 and play the recorded run from its start; writes the callouts",
+    script.add("replay", "replay", "game mode 8 and play the recorded run from its start; writes the callouts as drive does",
                [](const Words& args, std::string& error) {
                    if (!args.empty()) {
                        error = "usage: replay";

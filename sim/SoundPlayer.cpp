@@ -29,8 +29,9 @@ struct Entry {
 };
 
 struct Player {
-    std::vector<float> mix;
+    std::vector<float> mix;  // from the run's start
     std::vector<Entry> timeline;
+    double runStart = 0;  // run time the run began
     double now = 0;
     float stageTime = 0, location = 0;
     double speakingUntil = 0;
@@ -78,10 +79,13 @@ std::string sampleName(const void* bytes, uint32_t length) {
     return file.empty() ? "memory:" + std::to_string(length) + " bytes" : file;
 }
 
+// Run time to seconds into the run's mix.
+double inRun(double runTime) { return std::max(0.0, runTime - player().runStart); }
+
 void silenceFrom(double from, double to) {
     auto& p = player();
-    size_t a = static_cast<size_t>(std::max(0.0, from) * audio::kMixRate);
-    size_t b = std::min(p.mix.size(), static_cast<size_t>(std::max(0.0, to) * audio::kMixRate));
+    size_t a = static_cast<size_t>(inRun(from) * audio::kMixRate);
+    size_t b = std::min(p.mix.size(), static_cast<size_t>(inRun(to) * audio::kMixRate));
     if (a < b) std::fill(p.mix.begin() + a, p.mix.begin() + b, 0.f);
 }
 
@@ -105,7 +109,7 @@ void playSample(const void* bytes, uint32_t length, int32_t) {
         e.start = std::max(p.now, p.speakingUntil);
         e.seconds = static_cast<double>(samples.size()) / audio::kMixRate;
         p.speakingUntil = e.start + e.seconds;
-        size_t at = static_cast<size_t>(std::llround(e.start * audio::kMixRate));
+        size_t at = static_cast<size_t>(std::llround(inRun(e.start) * audio::kMixRate));
         if (p.mix.size() < at + samples.size()) p.mix.resize(at + samples.size(), 0.f);
         for (size_t i = 0; i < samples.size(); ++i) p.mix[at + i] = std::clamp(p.mix[at + i] + samples[i], -1.f, 1.f);
     }
@@ -122,7 +126,7 @@ void stopCoDriverSounds() {
     auto& p = player();
     silenceFrom(p.now, p.speakingUntil);
     p.speakingUntil = std::min(p.speakingUntil, p.now);
-    p.mix.resize(std::min(p.mix.size(), static_cast<size_t>(std::ceil(std::max(p.now, 0.0) * audio::kMixRate))));
+    p.mix.resize(std::min(p.mix.size(), static_cast<size_t>(std::ceil(inRun(p.now) * audio::kMixRate))));
 }
 
 void setSoundClock(double runTime, float stageTime, float location) {
@@ -160,24 +164,23 @@ SampleTiming timelineTiming(size_t index) {
     return {t[index].queued, t[index].start, t[index].seconds};
 }
 
-bool writeCallouts(const std::string& folder, std::string& error) {
+bool writeCallouts(const std::string& base, std::string& error) {
     auto& p = player();
-    std::string base = folder.empty() ? "" : folder + "/";
-    if (!audio::writeWavFile(base + "callouts.wav", p.mix, audio::kMixRate)) {
-        error = "cannot write " + base + "callouts.wav";
+    if (!audio::writeWavFile(base + ".wav", p.mix, audio::kMixRate)) {
+        error = "cannot write " + base + ".wav";
         return false;
     }
-    std::ofstream tsv(base + "callouts.tsv", std::ios::trunc);
+    std::ofstream tsv(base + ".tsv", std::ios::trunc);
     tsv << "time\tstage_time\tlocation\tnote\tsample\tstart\tseconds\tmargin\n";
     char line[128];
     for (size_t i = 0; i < p.timeline.size(); ++i) {
         const Entry& e = p.timeline[i];
-        std::snprintf(line, sizeof line, "%.3f\t%.3f\t%.1f\t", e.queued, e.stageTime, e.location);
+        std::snprintf(line, sizeof line, "%.3f\t%.3f\t%.1f\t", e.queued - p.runStart, e.stageTime, e.location);
         tsv << line << (e.note.empty() ? "-" : e.note) << "\t" << e.sample << "\t";
         if (e.start < 0)
             tsv << "-\t0\t";
         else {
-            std::snprintf(line, sizeof line, "%.3f\t%.3f\t", e.start, e.seconds);
+            std::snprintf(line, sizeof line, "%.3f\t%.3f\t", e.start - p.runStart, e.seconds);
             tsv << line;
         }
         // Only a note's main sample has a margin, and only once the car has reached the note.
@@ -190,10 +193,19 @@ bool writeCallouts(const std::string& folder, std::string& error) {
     }
     tsv.flush();
     if (!tsv) {
-        error = "cannot write " + base + "callouts.tsv";
+        error = "cannot write " + base + ".tsv";
         return false;
     }
     return true;
+}
+
+void startNextRun() {
+    auto& p = player();
+    // Release the buffers, not just empty them: a long run must not pin its peak for the session.
+    std::vector<float>().swap(p.mix);
+    std::vector<Entry>().swap(p.timeline);
+    p.undecodable = 0;
+    p.runStart = p.now;
 }
 
 }  // namespace sim

@@ -1,7 +1,8 @@
 #pragma once
 // The host's sound player for co-driver samples: samples queue one after another as a co-driver
-// speaks (the next starts when the previous ends). The whole run is mixed into one track and each
-// sample is noted on a timeline.
+// speaks (the next starts when the previous ends). Each run (a drive or a replay, with the reports
+// before it) is mixed into one track and each sample is noted on a timeline; a finished run is
+// written out and dropped, so a long session holds one run at a time.
 #include <cstdint>
 #include <string>
 
@@ -36,7 +37,10 @@ struct SampleTiming {
 };
 SampleTiming timelineTiming(size_t index);
 
-// callouts.wav (the mix) and callouts.tsv (the timeline) in `folder`.
-bool writeCallouts(const std::string& folder, std::string& error);
+// The run so far: its mix as `base`.wav and its timeline as `base`.tsv. Times are seconds since the
+// run began.
+bool writeCallouts(const std::string& base, std::string& error);
+// Drops the run written last: the next samples start a new mix and timeline.
+void startNextRun();
 
 }  // namespace sim

@@ -25,6 +25,7 @@
 #include "Script.h"
 #include "Session.h"
 #include "WindowCommands.h"
+#include "Soak.h"
 
 namespace {
 
@@ -35,8 +36,9 @@ const char* const kUsage =
     "       korvane-sim play [STAGE] [--frames N]  play stage STAGE (default 1) in a window at real speed,\n"
     "                                        the plug-in's GUI over it, the co-driver heard live (for N\n"
     "                                        frames, or until the window is closed)\n"
+    "       korvane-sim soak CYCLES [METRES]  the script command soak (see below) in this game folder\n"
     "       korvane-sim --help\n"
-    "--live: afterwards, play the run's callouts through the default audio output at real speed.\n";
+    "--live: afterwards, play the session's callouts through the default audio output at real speed.\n";
 
 const char* const kAbout =
     "\n"
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
     sim::addEditorCommands(script);
     sim::addLiveCommands(script);
     sim::addWindowCommands(script);
+    sim::addSoakCommand(script);
     sim::addDamageCommands(script);
     sim::addCameraCommands(script);
 
@@ -131,7 +134,8 @@ int main(int argc, char** argv) {
     int playStage = 0;
     long playFrames = 0;
     bool play = command == "play" && !live && playArgs(rest, playStage, playFrames);
-    if (!demo && !run && !play) {
+    bool soak = command == "soak" && !rest.empty() && rest.size() <= 2;
+    if (!demo && !run && !play && !soak) {
         std::cerr << kUsage;
         return sim::kExitUsage;
     }
@@ -141,6 +145,10 @@ int main(int argc, char** argv) {
     std::istringstream demoText(sim::kDemoScript);
     std::istream* in = &demoText;
     std::string source = "demo";
+    if (soak) {
+        source = "soak";
+        demoText.str("soak " + rest[0] + (rest.size() > 1 ? " " + rest[1] : "") + "\n");
+    }
     if (run) {
         source = rest.front();
         if (source != "-") {

@@ -101,6 +101,11 @@ bool writeText(const std::string& file, const std::string& section, const std::s
     return platform::writeProfileString(section.c_str(), key.c_str(), text.c_str(), path.c_str());
 }
 
+bool writeTexts(const std::string& file, const std::vector<Write>& writes) {
+    const std::string path = fullPath(file);
+    return platform::writeProfileStrings(writes, path.c_str());
+}
+
 bool fileExists(const std::string& file) {
     const std::string path = fullPath(file);
     return platform::fileAccess(path.c_str()) != platform::Access::Missing;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Profile.h"
+
 namespace rbr::ini {
 
 inline constexpr size_t kValueBufferSize = 4096;        // values longer than 4095 characters are cut
@@ -17,6 +19,9 @@ std::string readText(const std::string& file, const std::string& section, const 
                      const std::string& defaultText);
 bool writeText(const std::string& file, const std::string& section, const std::string& key,
                const std::string& text);
+// What writeText gives for each (section, key, text) in order, with the file written once.
+using Write = platform::ProfileWrite;
+bool writeTexts(const std::string& file, const std::vector<Write>& writes);
 // False only when the system says the file does not exist.
 bool fileExists(const std::string& file);
 std::vector<std::string> listKeys(const std::string& file, const std::string& section);

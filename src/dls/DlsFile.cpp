@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -14,6 +13,7 @@
 
 #include "core/LogLine.h"
 #include "pacenotes/PaceNoteList.h"
+#include "platform/FileReplace.h"
 #include "platform/Files.h"
 
 namespace rbr::dls {
@@ -74,17 +74,13 @@ class DlsFile::Source {
 public:
     Source(const uint8_t* image, size_t size) : image_(image), size_(int64_t(size)) {}
     explicit Source(const std::string& file) {
-        std::error_code error;
-        if (file.empty() || !std::filesystem::is_regular_file(file, error)) return;
-        const auto size = std::filesystem::file_size(file, error);
         // Every offset in the file is a signed 32-bit value: nothing beyond that is reachable.
-        if (error || size > uintmax_t(INT32_MAX)) return;
-        stream_.open(file, std::ios::binary);
-        if (stream_) size_ = int64_t(size);
+        if (!file.empty() && reader_.open(file.c_str()) && reader_.size() <= int64_t(INT32_MAX)) size_ = reader_.size();
     }
 
     bool good() const { return size_ >= 0; }
     int64_t size() const { return size_; }
+    const platform::FileReader& reader() const { return reader_; }
 
     // A pointer into the image for an offset inside it; never one into a file.
     const uint8_t* pointer(int64_t offset) const {
@@ -101,29 +97,27 @@ public:
         return pieces.back().get();
     }
 
-    bool read(int64_t offset, uint8_t* out, size_t length) {
+    bool read(int64_t offset, uint8_t* out, size_t length) const {
         if (offset < 0 || offset + int64_t(length) > size_) return false;
         if (image_) {
             std::memcpy(out, image_ + offset, length);
             return true;
         }
-        stream_.clear();
-        stream_.seekg(std::streamoff(offset));
-        stream_.read(reinterpret_cast<char*>(out), std::streamsize(length));
-        return stream_.good();
+        return reader_.readAt(offset, out, length);
     }
 
 private:
     const uint8_t* image_ = nullptr;
     int64_t size_ = -1;
-    std::ifstream stream_;
+    platform::FileReader reader_;
 };
 
-// Where the canonical image goes: a buffer in memory or the temporary file.
+// Where the canonical image goes: a buffer in memory or the new version of the track file, into
+// which unchanged segments are copied by the kernel.
 class DlsFile::Output {
 public:
     explicit Output(std::vector<uint8_t>& buffer) : buffer_(&buffer) {}
-    explicit Output(std::ostream& stream) : stream_(&stream) {}
+    explicit Output(platform::FileReplacement& file) : file_(&file) {}
 
     void reserve(size_t length) {
         if (buffer_) buffer_->reserve(length);
@@ -134,13 +128,20 @@ public:
             buffer_->insert(buffer_->end(), bytes, bytes + length);
             return true;
         }
-        stream_->write(reinterpret_cast<const char*>(bytes), std::streamsize(length));
-        return stream_->good();
+        return file_->write(bytes, length);
+    }
+
+    bool copy(const Source& source, int64_t offset, int64_t length) {
+        if (file_ && source.reader().isOpen()) return file_->copyFrom(source.reader(), offset, length);
+        if (!buffer_) return false;
+        const size_t at = buffer_->size();
+        buffer_->resize(at + size_t(length));
+        return source.read(offset, buffer_->data() + at, size_t(length));
     }
 
 private:
     std::vector<uint8_t>* buffer_ = nullptr;
-    std::ostream* stream_ = nullptr;
+    platform::FileReplacement* file_ = nullptr;
 };
 
 void DlsFile::clear() {
@@ -183,6 +184,10 @@ bool DlsFile::loadImage(const uint8_t* bytes, size_t size) {
     return true;
 }
 
+void DlsFile::add(const DlsSegmentKey& k, int32_t offset, int32_t length, const uint8_t* data, int32_t count) {
+    segments_[k] = std::make_shared<DlsSegment>(DlsSegment{offset, length, data, count});
+}
+
 bool DlsFile::index(Source& source) {
     segments_.clear();
     const int64_t size = source.size();
@@ -192,11 +197,6 @@ bool DlsFile::index(Source& source) {
     if (std::memcmp(header, layout::kMagic, sizeof(layout::kMagic)) != 0) return fail("not a track data file (no MINAATAD at the start)");
     if (readInt(header + layout::kVersionField) != layout::kVersion)
         return fail("version " + std::to_string(readInt(header + layout::kVersionField)) + ", only version 18 is known");
-
-    auto add = [this](const DlsSegmentKey& k, int32_t offset, int32_t length, const uint8_t* data, int32_t count) {
-        segments_[k] = std::make_shared<DlsSegment>(DlsSegment{offset, length, data, count});
-    };
-
     add(key(DlsHeader), 0, kHeaderSize, header, 1);
 
     const int32_t tableOffset = readInt(header + layout::kSetTableField);
@@ -209,54 +209,69 @@ bool DlsFile::index(Source& source) {
     const uint8_t* table = source.fetch(tableOffset, setOffsetEntry(sets), pieces_);
     if (!table) return fail("the animation-set table cannot be read");
     add(key(AnimSetHeaders), tableOffset, int32_t(setOffsetEntry(sets)), table, 1);
-
-    for (int32_t i = 0; i < sets; ++i) {
-        const int32_t offset = readInt(table + setOffsetEntry(i));
-        // A set without a header has no name offset to carry over on save.
-        if (offset <= 0 || int64_t(offset) + kSetHeaderSize > size)
-            return fail("animation set " + std::to_string(i) + " has no header inside the file");
-        const uint8_t* h = source.fetch(offset, kSetHeaderSize, pieces_);
-        if (!h) return fail("animation set " + std::to_string(i) + ": the header cannot be read");
-        add(key(AnimSetDataHeader, i), offset, kSetHeaderSize, h, 1);
-        for (int32_t c = kFirstChannel; c <= kLastChannel; ++c) {
-            const int32_t count = readInt(h + channelCountField(c));
-            const int32_t channel = readInt(h + channelOffsetField(c));
-            if (c == RallySchoolData) {
-                if (channel <= 0 || count < kRallySchoolMinimum) {
-                    add(key(AnimationSets, i, c), -1, kRallySchoolMinimum, zeroBlock_, kRallySchoolMinimum);
-                } else {
-                    if (int64_t(channel) + count > size)
-                        return fail("animation set " + std::to_string(i) + ": RallySchoolData runs past the end");
-                    add(key(AnimationSets, i, c), channel, count, source.pointer(channel), count);
-                }
-                continue;
-            }
-            if (count < 0 || (count > 0 && (channel <= 0 || channel >= size)))
-                return fail("animation set " + std::to_string(i) + ": " + typeName(c) + " has count " +
-                            std::to_string(count) + " at offset " + std::to_string(channel));
-            add(key(AnimationSets, i, c), channel, 0, channel > 0 ? source.pointer(channel) : nullptr, count);
-        }
-    }
+    for (int32_t i = 0; i < sets; ++i)
+        if (!indexSet(source, i, readInt(table + setOffsetEntry(i)))) return false;
 
     for (int32_t t = kFirstTopLevel; t <= kLastTopLevel; ++t) {
         const int32_t offset = readInt(header + headerField(t));
         if (offset > 0 && offset >= size) return fail(typeName(t) + " lies past the end of the file");
         add(key(t), offset, 0, source.pointer(offset), offset > 0 ? 1 : 0);
     }
-
     deriveLengths();
-    if (!validate()) return false;
+    if (!readContents(source)) return false;
+    dump();
+    return true;
+}
 
-    // From a file, only what the plug-in reads comes into memory: the set names and the pace notes.
+bool DlsFile::indexSet(Source& source, int32_t set, int32_t offset) {
+    const int64_t size = source.size();
+    const std::string name = "animation set " + std::to_string(set);
+    // A set without a header has no name offset to carry over on save.
+    if (offset <= 0 || int64_t(offset) + kSetHeaderSize > size) return fail(name + " has no header inside the file");
+    const uint8_t* h = source.fetch(offset, kSetHeaderSize, pieces_);
+    if (!h) return fail(name + ": the header cannot be read");
+    add(key(AnimSetDataHeader, set), offset, kSetHeaderSize, h, 1);
+    for (int32_t c = kFirstChannel; c <= kLastChannel; ++c) {
+        const int32_t count = readInt(h + channelCountField(c));
+        const int32_t channel = readInt(h + channelOffsetField(c));
+        if (c == RallySchoolData) {
+            if (channel <= 0 || count < kRallySchoolMinimum) {
+                add(key(AnimationSets, set, c), -1, kRallySchoolMinimum, zeroBlock_, kRallySchoolMinimum);
+                continue;
+            }
+            if (int64_t(channel) + count > size) return fail(name + ": RallySchoolData runs past the end");
+            add(key(AnimationSets, set, c), channel, count, source.pointer(channel), count);
+            continue;
+        }
+        // Only data that would be read must lie inside the file; other channels are carried as they are.
+        if (count > 0 && channel > 0 && channel >= size)
+            return fail(name + ": " + typeName(c) + " lies past the end of the file");
+        add(key(AnimationSets, set, c), channel, 0, channel > 0 ? source.pointer(channel) : nullptr, count);
+    }
+    return true;
+}
+
+bool DlsFile::readContents(Source& source) {
+    // From a file, only what the plug-in reads comes into memory: the set names and the stage's notes.
     if (fromFile_) {
-        for (auto& [k, s] : segments_) {
-            const bool wanted = k.type == Names || (k.type == AnimationSets && k.channel == PaceNotes);
-            if (!wanted || s->count <= 0 || s->length <= 0) continue;
-            s->data = source.fetch(s->offset, s->length, pieces_);
-            if (!s->data) return fail(typeName(k.channel ? k.channel : k.type) + " cannot be read");
+        auto names = segments_.at(key(Names));
+        if (names->count > 0 && names->length > 0) {
+            names->data = source.fetch(names->offset, names->length, pieces_);
+            if (!names->data) return fail("the names cannot be read");
         }
     }
-    dump();
+    // Only the "Driveline" set's pace notes are records: all of them must lie inside the file.
+    const int32_t stage = findSet("Driveline");
+    if (stage < 0) return true;
+    auto notes = segments_.at(key(AnimationSets, stage, PaceNotes));
+    if (notes->count <= 0 || notes->offset <= 0) return true;
+    const int64_t bytes = std::max<int64_t>(int64_t(notes->count) * kRecordSize, notes->length);
+    if (notes->offset + bytes > source.size())
+        return fail("the " + std::to_string(notes->count) + " pace notes of the Driveline set run past the end of the file");
+    if (fromFile_) notes->data = source.fetch(notes->offset, bytes, pieces_);
+    if (!notes->data) return fail("the pace notes cannot be read");
+    // Records that run into the next segment are saved whole, so that the saved file loads again.
+    notes->length = int32_t(bytes);
     return true;
 }
 
@@ -270,37 +285,6 @@ void DlsFile::deriveLengths() {
         auto next = starts.upper_bound(s->offset);
         if (next != starts.end()) s->length = int32_t(*next - s->offset);
     }
-}
-
-bool DlsFile::validate() const {
-    // Every segment lies inside the image and no two share a byte.
-    struct Range {
-        int64_t start, end;
-        DlsSegmentKey key;
-        bool operator<(const Range& o) const { return start < o.start || (start == o.start && end < o.end); }
-    };
-    std::vector<Range> ranges;
-    for (const auto& [k, s] : segments_) {
-        if (s->length < 0) return fail(describe(k) + " has a negative length");
-        if (s->offset < 0 || s->length == 0) continue;
-        const int64_t end = int64_t(s->offset) + s->length;
-        if (end > int64_t(imageSize_)) return fail(describe(k) + " runs past the end of the file");
-        ranges.push_back({s->offset, end, k});
-        if (k.type == AnimationSets && k.channel == PaceNotes && int64_t(s->count) * kRecordSize > s->length)
-            return fail(describe(k) + ": " + std::to_string(s->count) + " records do not fit its " +
-                        std::to_string(s->length) + " bytes");
-    }
-    std::sort(ranges.begin(), ranges.end());
-    for (size_t i = 1; i < ranges.size(); ++i)
-        if (ranges[i].start < ranges[i - 1].end)
-            return fail(describe(ranges[i].key) + " overlaps " + describe(ranges[i - 1].key));
-    return true;
-}
-
-std::string DlsFile::describe(const DlsSegmentKey& k) const {
-    if (k.type == AnimationSets) return "animation set " + std::to_string(k.set) + " " + typeName(k.channel);
-    if (k.type == AnimSetDataHeader) return "the header of animation set " + std::to_string(k.set);
-    return typeName(k.type);
 }
 
 bool DlsFile::fail(std::string reason) const {
@@ -393,7 +377,9 @@ bool DlsFile::write(Output& out) const {
             const auto s = segment(key(AnimationSets, j, c));
             if (!s) return false;
             writeInt(h + channelCountField(c), s->count);
-            writeInt(h + channelOffsetField(c), place(*s));
+            const int32_t start = place(*s);
+            // A count without data stays without: a position would give it the next channel's bytes.
+            writeInt(h + channelOffsetField(c), s->count > 0 && s->length <= 0 ? 0 : start);
         }
     }
     for (int32_t t = kFirstTopLevel; t <= kLastTopLevel; ++t) {
@@ -401,7 +387,7 @@ bool DlsFile::write(Output& out) const {
         if (!s) return false;
         int32_t start = place(*s);
         // An absent segment stays absent: a position would make it cover the next segment's bytes.
-        if (s->count <= 0) start = t == RegistrationZone ? -1 : s->offset;
+        if (s->count <= 0) start = t == RegistrationZone ? -1 : 0;
         writeInt(p + headerField(t), start);
     }
     if (position != total) return false;
@@ -409,7 +395,6 @@ bool DlsFile::write(Output& out) const {
     out.reserve(size_t(total));
     if (!out.put(fixed.data(), fixed.size())) return fail("the new file cannot be written");
     std::unique_ptr<Source> file;
-    std::vector<uint8_t> buffer;
     for (const DlsSegment* s : order) {
         if (s->data) {
             if (!out.put(s->data, size_t(s->length))) return fail("the new file cannot be written");
@@ -420,14 +405,8 @@ bool DlsFile::write(Output& out) const {
             file = std::make_unique<Source>(platform::nativePath(path_.c_str()));
             if (!file->good() || file->size() != int64_t(imageSize_))
                 return fail("the track file changed since it was loaded");
-            buffer.resize(1024 * 1024);
         }
-        for (int64_t done = 0; done < s->length;) {
-            const size_t chunk = size_t(std::min<int64_t>(s->length - done, int64_t(buffer.size())));
-            if (!file->read(s->offset + done, buffer.data(), chunk)) return fail("the track file cannot be read");
-            if (!out.put(buffer.data(), chunk)) return fail("the new file cannot be written");
-            done += int64_t(chunk);
-        }
+        if (!out.copy(*file, s->offset, s->length)) return fail("the track file cannot be copied into the new one");
     }
     return true;
 }
@@ -440,32 +419,16 @@ bool DlsFile::buildImage(std::vector<uint8_t>& image) const {
     return false;
 }
 
-std::string DlsFile::temporaryPath() const { return platform::nativePath(path_.c_str()) + ".tmp"; }
-
 bool DlsFile::save() {
     error_.clear();
     if (segments_.empty()) return fail("nothing loaded");
-    // Written beside the track file and renamed over it, so that a failed write leaves the old file whole.
     const std::string target = platform::nativePath(path_.c_str());
     if (target.empty()) return fail("no path");
-    const std::string temporary = target + ".tmp";
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (!stream) return fail("cannot create " + temporary);
-        Output out(stream);
-        bool written = write(out);
-        stream.flush();
-        written = written && stream.good();
-        stream.close();
-        if (!written || stream.fail()) {
-            std::remove(temporary.c_str());
-            return fail(error_.empty() ? "cannot write " + temporary : error_);
-        }
-    }
-    if (!platform::replaceFile(temporary.c_str(), target.c_str())) {
-        std::remove(temporary.c_str());
-        return fail("cannot replace the track file with " + temporary);
-    }
+    platform::FileReplacement file;
+    if (!file.open(target.c_str())) return fail(file.error());
+    Output out(file);
+    if (!write(out)) return false;  // the replacement removes its temporary file
+    if (!file.commit()) return fail(file.error());
     return true;
 }
 

@@ -53,8 +53,9 @@ public:
     DlsFile(const DlsFile&) = delete;
     DlsFile& operator=(const DlsFile&) = delete;
 
-    // Reads and indexes the file at the path. A file whose offsets, counts or sizes do not fit inside
-    // it fails to load. Only the tables, the set names and the pace notes are read into memory.
+    // Reads and indexes the file at the path. Fails only where a value that is used points outside
+    // the file (or a set has no header); everything else is carried through as it is. Only the
+    // tables, the set names and the "Driveline" pace notes are read into memory.
     bool load();
     // Indexes an image that is already in memory (the path stays the save target).
     bool loadImage(const uint8_t* bytes, size_t size);
@@ -67,8 +68,9 @@ public:
     void setPaceNotes(const std::vector<pacenotes::PaceNoteRecord>& records);
     void setPaceNotes(const pacenotes::PaceNoteList& list);
 
-    // Rebuilds the image in canonical order and replaces the file with it; the old file stays whole
-    // when anything fails (also when the file no longer has the size it was loaded with).
+    // Rebuilds the image in canonical order and replaces the file with it (see FileReplacement: the
+    // old file stays whole when anything fails, and stays the same kind of file). Fails on a
+    // read-only file and when the file no longer has the size it was loaded with.
     bool save();
     // The canonical image save() writes; false when there is nothing (valid) to write.
     bool buildImage(std::vector<uint8_t>& image) const;
@@ -91,8 +93,6 @@ public:
     // The pace notes of the "Driveline" set as they will be saved (empty without such a set).
     std::vector<pacenotes::PaceNoteRecord> paceNotes() const;
 
-    // Where save() writes before the rename.
-    std::string temporaryPath() const;
     // Why the last load or save failed, for people (empty after a success).
     const std::string& error() const { return error_; }
 
@@ -101,11 +101,12 @@ private:
     class Source;
 
     bool index(Source& source);
+    bool indexSet(Source& source, int32_t set, int32_t offset);
+    bool readContents(Source& source);
+    void add(const DlsSegmentKey& key, int32_t offset, int32_t length, const uint8_t* data, int32_t count);
     void deriveLengths();
-    bool validate() const;
     void clear();
     bool fail(std::string reason) const;
-    std::string describe(const DlsSegmentKey& key) const;
     bool inFile(const DlsSegment& s) const;
     bool write(Output& out) const;
 

@@ -48,17 +48,19 @@ bool PaceNoteManager::saveToTrackFile() {
     std::string failure;
     try {
         dls::DlsFile file(inGameFolder(trackFilePath()));
+        // The file's own reason follows the translated text.
+        const auto reason = [&file] { return file.error().empty() ? std::string() : ": " + file.error(); };
         if (!file.load()) {
-            failure = text("ReadDlsFailed");
+            failure = text("ReadDlsFailed") + reason();
         } else if (!file.backup(pluginFile(kBackupFolder))) {
             failure = text("BackupDlsFailed");
         } else if (std::optional<PaceNoteList> list = PaceNoteList::current(); !list) {
-            failure = "NoPaceNotes";
+            failure = text("NoPaceNotes");
         } else {
             storeFileNames();
             file.setPaceNotes(list->count(), list->begin());
             saved = file.save();
-            if (!saved) failure = "WriteDlsFailed";
+            if (!saved) failure = text("WriteDlsFailed") + reason();
         }
     } catch (const Exception& e) {
         saved = false;

@@ -24,9 +24,6 @@ bool copyFileNoReplace(const char* from, const char* to);
 // Like CreateDirectoryA: true when created; false when it exists or cannot be made.
 bool createDirectory(const char* path);
 
-// Replaces target with source in one step (MoveFileEx with MOVEFILE_REPLACE_EXISTING).
-bool replaceFile(const char* source, const char* target);
-
 // The preferred separator of the backend ('\\' or '/') and the path the native API needs: native
 // separators and, on posix, the letter case of the existing components (for std::fstream and the like).
 char nativeSeparator();

@@ -7,6 +7,8 @@
 // LF, CRLF or CR. Lines starting with ';' are never listed as keys; lines without '=' are neither
 // listed nor readable. Every read sees the file as it is now; every write goes to the file at once.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace rbr::platform {
 
@@ -21,7 +23,17 @@ uint32_t getProfileString(const char* section, const char* key, const char* defa
 
 // Like WritePrivateProfileStringA: a null text deletes the key, a null key deletes the section.
 // Every other line keeps its place; file and section are created as needed. False on failure or
-// a null section.
+// a null section. On posix untouched lines keep their bytes (line endings included) and new lines
+// take the line ending the file already uses; Windows writes the file in its own form.
 bool writeProfileString(const char* section, const char* key, const char* text, const char* file);
+
+struct ProfileWrite {
+    std::string section;
+    std::string key;
+    std::string text;
+};
+
+// The same file as writeProfileString for each entry in order, with the file read and written once.
+bool writeProfileStrings(const std::vector<ProfileWrite>& writes, const char* file);
 
 }  // namespace rbr::platform

@@ -151,19 +151,4 @@ TEST(Files, CreateDirectory) {
     EXPECT_FALSE(createDirectory(dir.path("missing/child").c_str()));
 }
 
-TEST(Files, ReplaceFile) {
-    TempDir dir;
-    std::string target = dir.write("track.dls", "old");
-    std::string source = dir.write("track.tmp", "new");
-    ASSERT_TRUE(replaceFile(source.c_str(), target.c_str()));
-    EXPECT_EQ(TempDir::read(target), "new");
-    EXPECT_FALSE(fs::exists(source));
-
-    source = dir.write("fresh.tmp", "fresh");
-    ASSERT_TRUE(replaceFile(source.c_str(), dir.path("fresh.dls").c_str()));
-    EXPECT_EQ(TempDir::read(dir.path("fresh.dls")), "fresh");
-    EXPECT_FALSE(replaceFile(dir.path("gone.tmp").c_str(), target.c_str()));
-    EXPECT_EQ(TempDir::read(target), "new");
-}
-
 }  // namespace

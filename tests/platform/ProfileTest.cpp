@@ -215,10 +215,64 @@ TEST_F(ProfileTable, WritesKeepOtherLinesInOrder) {
     std::vector<std::string> expected = {";head", "[A]", "x=new", ";mid", "y=2", "w=add", "[B]", "z=3", "[C]", "c=3"};
     EXPECT_EQ(tidyLines(TempDir::read(file)), expected);
 #ifndef _WIN32
-    // Here untouched lines keep their bytes; new lines end with LF.
+    // Here untouched lines keep their bytes; new lines take the file's line ending.
     EXPECT_EQ(TempDir::read(file),
-              "; head\n[A]\nx=new\n; mid\n  y = 2  \nw=add\n\n[B]\nz=3\n[C]\nc=3\n");
+              "; head\r\n[A]\r\nx=new\r\n; mid\r\n  y = 2  \r\nw=add\r\n\r\n[B]\r\nz=3\r\n[C]\r\nc=3\r\n");
 #endif
+}
+
+#ifndef _WIN32
+// The file's own line ending (the first one in it) for new lines; every other line byte for byte.
+TEST_F(ProfileTable, NewLinesTakeTheFilesLineEnding) {
+    struct Case {
+        const char* what;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"LF", "[A]\nx=1\n", "[A]\nx=1\nw=2\n[C]\nc=3\n"},
+        {"CRLF", "[A]\r\nx=1\r\n", "[A]\r\nx=1\r\nw=2\r\n[C]\r\nc=3\r\n"},
+        {"CR", "[A]\rx=1\r", "[A]\rx=1\rw=2\r[C]\rc=3\r"},
+        {"CRLF, last line without one", "[A]\r\nx=1", "[A]\r\nx=1\r\nw=2\r\n[C]\r\nc=3\r\n"},
+        {"mixed: the first one counts", "[A]\r\nx=1\n\n", "[A]\r\nx=1\nw=2\r\n\n[C]\r\nc=3\r\n"},
+        {"none: LF", "", "[A]\nw=2\n[C]\nc=3\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file = dir.write("ending.ini", c.before);
+        ASSERT_TRUE(writeProfileString("A", "w", "2", file.c_str()));
+        ASSERT_TRUE(writeProfileString("C", "c", "3", file.c_str()));
+        EXPECT_EQ(TempDir::read(file), c.after);
+    }
+}
+#endif
+
+// Many writes in one pass give the file that one write per key gives, on each backend.
+TEST_F(ProfileTable, WritesInOnePassGiveWhatWritesOneByOneGive) {
+    const std::vector<rbr::platform::ProfileWrite> writes = {
+        {"PACENOTES", "count", "3"}, {"P0", "type", "21"},  {"P0", "distance", "0"},   {"P0", "flag", "0"},
+        {"P1", "type", "7"},          {"p1", "Distance", "12.5"}, {"P1", "flag", "256"}, {"P2", "type", "4294905839"},
+        {"P2", "distance", "1e+06"},  {"P2", "flag", "0"},    {"PACENOTES", "count", "4"},
+    };
+    const char* const files[] = {
+        nullptr,
+        "",
+        "[PACENOTES]\ncount=9\n[P1]\ntype=1\ndistance=5\nflag=0\n[P7]\ntype=2\n",
+        "; notes\r\n[Other]\r\n  a = 1  \r\n; c\r\n\r\n[P0]\r\nflag=1\r\n\r\n[P2]\r\nold\r\nend",
+    };
+    for (const char* before : files) {
+        SCOPED_TRACE(before ? before : "no file");
+        std::string one = dir.path("one.ini"), batch = dir.path("batch.ini");
+        std::filesystem::remove(one);
+        std::filesystem::remove(batch);
+        if (before) {
+            dir.write("one.ini", before);
+            dir.write("batch.ini", before);
+        }
+        for (const auto& w : writes) ASSERT_TRUE(writeProfileString(w.section.c_str(), w.key.c_str(), w.text.c_str(), one.c_str()));
+        ASSERT_TRUE(rbr::platform::writeProfileStrings(writes, batch.c_str()));
+        EXPECT_EQ(TempDir::read(batch), TempDir::read(one));
+    }
+    EXPECT_FALSE(rbr::platform::writeProfileStrings(writes, dir.path("missing/x.ini").c_str()));
 }
 
 TEST_F(ProfileTable, WriteFailsWhereNoFileCanBeMade) {

@@ -305,5 +305,28 @@ TEST_F(Callouts, ThePlayerSavesExportsAndImportsThroughTheEditor) {
     EXPECT_NE(r.err.find("menu: unknown action or argument"), std::string::npos) << r.err;
 }
 
+// A BTB file with markers only would leave the stage without a note: the import says so and the
+// stage's notes, and what a save then stores, stay as they were.
+TEST_F(Callouts, AnImportWithoutNotesIsRefusedAndTheStageKeepsItsNotes) {
+    game.addStage(82, {note(kStart, 0), note(kHairpinLeft, 100), note(kFastRight, 200), note(kFinish, 300)});
+    game.write("markers.ini", "[PACENOTES]\ncount=2\n[P0]\ntype=21\ndistance=0\nflag=0\n"
+                              "[P1]\ntype=22\ndistance=300\nflag=0\n");
+    auto r = game.run("load\nstage 82\nnotes\nmenu import-btb markers.ini\nnotes\nmenu save\nstage 82\nnotes\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("[Korvane] Read BTB file: Could not read the BTB file: the file holds no pace notes other "
+                         "than markers, so nothing was changed"),
+              std::string::npos)
+        << r.out;
+    // The count before the import, after it, and after a save and a new load of the stage.
+    Strings counts;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("notes ", 0) == 0) counts.push_back(line);
+    ASSERT_EQ(counts.size(), 3u) << r.out;
+    EXPECT_EQ(counts[1], counts[0]);
+    EXPECT_EQ(counts[2], "notes 12") << r.out;  // START, 8 file-name records, 2 calls, FINISH
+    EXPECT_EQ(r.out.find("notes 2\n"), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace simtest

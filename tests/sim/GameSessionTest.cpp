@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "SimRun.h"
@@ -117,6 +118,35 @@ TEST_F(GameSession, ReplayPlaysTheRecordedRunInReplayMode) {
     EXPECT_NE(r.out.find(" metres=0.0 speed=0.1 mode=8\n"), std::string::npos)
         << r.out;  // the replay's first frame
     EXPECT_EQ(statusValue(r.out, "mode"), 8);
+}
+
+TEST_F(GameSession, EachDriveOrReplayIsARunWithOutputsOfItsOwn) {
+    game.addStage(78, {note(kStart, 0), note(kFastLeft, 100), note(kHairpinLeft, 300), note(kFinish, 400)});
+    auto r = game.run("load\nslot 5 7\nstage 78\ndrive 200\nreplay\nstage 78\ndrive\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("-> callouts-3.wav, callouts-3.tsv (callouts.wav, callouts.tsv)"), std::string::npos) << r.out;
+    struct Run {
+        const char* notes;  // what the run's timeline names, in order
+    } runs[] = {{"START@0.0|FASTLEFT@100.0|"}, {""}, {"START@0.0|FASTLEFT@100.0|HAIRPINLEFT@300.0|FINISH@400.0|"}};
+    for (size_t n = 1; n <= 3; ++n) {
+        const auto rows = tsvRows(game.read("callouts-" + std::to_string(n) + ".tsv"));
+        ASSERT_FALSE(rows.empty()) << n;
+        std::string notes;
+        for (size_t i = 1; i < rows.size(); ++i) notes += rows[i][3] + "|";
+        EXPECT_EQ(notes, runs[n - 1].notes) << "run " << n;
+        // Times count from the run's start: the first report of a run comes 1/60 s into it.
+        if (rows.size() > 1) {
+            EXPECT_LT(std::stod(rows[1][0]), 0.1) << "run " << n;
+        }
+    }
+    EXPECT_EQ(game.read("callouts.tsv"), game.read("callouts-3.tsv"));
+
+    // The next session in the folder starts its numbering afresh, without the earlier session's runs.
+    r = game.run("load\nslot 5 7\nstage 78\ndrive 50\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(tsvRows(game.read("callouts-1.tsv")).size(), 3u);  // START and FASTLEFT, called 50 m ahead
+    EXPECT_FALSE(std::filesystem::exists(game.file("callouts-2.tsv")));
+    EXPECT_FALSE(std::filesystem::exists(game.file("callouts-3.wav")));
 }
 
 TEST_F(GameSession, NonsenseFromThePlugInOrTheScriptCrashesNothing) {

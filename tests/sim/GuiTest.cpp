@@ -65,7 +65,7 @@ TEST_F(Gui, AFailedBtbImportIsShownInTheMessageBoxUntilItsButtonIsPressed) {
         "window\nload\nstage 41\nframes 1\nscreenshot before.png\n"
         "menu import-btb broken.btb\nframes 1\necho == shown\ngui\ncursor\nscreenshot box.png\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
-    EXPECT_NE(r.out.find("[Korvane] Read BTB file: Could not read the BTB file: No pace notes"), std::string::npos)
+    EXPECT_NE(r.out.find("[Korvane] Read BTB file: Could not read the BTB file: the file holds no pace notes"), std::string::npos)
         << "scripts still read the message\n" << r.out;
     const GuiTree tree = guiTrees(r.out)["shown"];
     ASSERT_TRUE(tree.count("paceNoteRoot/root/MessageBox")) << r.out;

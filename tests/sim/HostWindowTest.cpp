@@ -78,7 +78,7 @@ TEST_F(HostWindow, InputArrivesAsWin32MessagesThroughTheInstalledProcedure) {
          {"0x0100 0x00000010 0x002a0001", "0x0200 0x00000004 0x00060005", "0x0201 0x00000005 0x00060005",
           "0x0202 0x00000004 0x00060005", "0x0101 0x00000010 0xc02a0001"}},
     };
-    std::string script = "window\nload\nslot 5 9\n";
+    std::string script = "window\nload\nslot 5 16\n";
     for (const Case& c : cases) script += std::string("echo \"== ") + c.name + "\"\n" + c.commands + "\n";
     script += "echo \"== host\"\nmessages\n";
     auto r = game.run(script);
@@ -108,8 +108,8 @@ TEST_F(HostWindow, InputArrivesAsWin32MessagesThroughTheInstalledProcedure) {
 TEST_F(HostWindow, WindowSystemCursorAndDeviceFollowTheHostSettings) {
     game.write("RichardBurnsRally.ini", "[Settings]\nXRes=640\nYRes=480\n");
     auto r = game.run(
-        "load\nslot 5 9\nslot 5 12\nwindow\nslot 5 12\n"
-        "slot 5 10\ncursor\nslot 5 10\nslot 5 11\ncursor\nslot 5 11\ncursor\n");
+        "load\nslot 5 16\nslot 5 19\nwindow\nslot 5 19\n"
+        "slot 5 17\ncursor\nslot 5 17\nslot 5 18\ncursor\nslot 5 18\ncursor\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out,
               "loaded Probe\n"
@@ -135,7 +135,7 @@ TEST_F(HostWindow, TheHostDrawsItsHudWhileDrivingAndAReplayShowsItOnlyThroughDra
     auto r = game.run(
         "window\nload\nstage 61\nframes 3\nscreenshot drive.png\n"
         "mode 8\nframes 3\nscreenshot replay.png\n"
-        "slot 5 15\nframes 3\nscreenshot replay-hud.png\n");
+        "slot 5 22\nframes 3\nscreenshot replay-hud.png\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("frames 3: "), std::string::npos);
     const auto frameLines = linesByCase("== all\n" + r.out, "frames 3: ")["all"];
@@ -185,12 +185,12 @@ TEST(HostFrameCall, TheRedirectedCallMustHandOnTheHostsObject) {
     game.usePlugin(KORVANE_SIM_PROBE);
     game.addStage(62, {{21, 0, 0, 0.f}, {22, 0, 0, 500.f}});
     // Without a window the host still makes the call every frame of a stage.
-    auto good = game.run("load\nstage 62\nslot 5 13\nreport 10\nreport 20\npatches\n");
+    auto good = game.run("load\nstage 62\nslot 5 20\nreport 10\nreport 20\npatches\n");
     ASSERT_EQ(good.exitCode, 0) << good.err;
     EXPECT_NE(good.out.find("probe frame call redirected\n"), std::string::npos) << good.out;
     EXPECT_NE(good.out.find("patch frameDraw redirected\n"), std::string::npos) << good.out;
 
-    auto bad = game.run("load\nstage 62\nslot 5 14\nreport 10\n");
+    auto bad = game.run("load\nstage 62\nslot 5 21\nreport 10\n");
     EXPECT_EQ(bad.exitCode, 3);
     EXPECT_NE(bad.err.find("FAULT: the per-frame drawing call arrived with another object than the host's"),
               std::string::npos)

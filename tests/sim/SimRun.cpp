@@ -22,7 +22,8 @@ bool isRunOutput(const fs::path& relative) {
                                           "Plugins/Korvane/backup", "callouts.wav", "callouts.tsv"};
     for (auto* o : outputs)
         if (relative == o) return true;
-    return false;
+    const std::string name = relative.string();  // a run of an earlier session: callouts-<n>.wav/.tsv
+    return name.rfind("callouts-", 0) == 0 && name.find('/') == std::string::npos;
 }
 
 fs::path makeTempFolder(const char* tag) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -113,15 +114,24 @@ struct Options {
     bool timingGiven = false;
 };
 
-void error(const std::string& file, const std::string& what) {
-    std::fprintf(stderr, "korvane-notes: %s: %s\n", file.c_str(), what.c_str());
+// Messages are sentences: a capital first letter and a full stop.
+std::string sentence(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = char(text[0] - 'a' + 'A');
+    if (!text.empty() && text.back() != '.' && text.back() != '?' && text.back() != '!') text += '.';
+    return text;
 }
+
+void error(const std::string& file, const std::string& what) {
+    std::fprintf(stderr, "korvane-notes: %s: %s\n", file.c_str(), sentence(what).c_str());
+}
+
+void usageError(const std::string& what) { std::fprintf(stderr, "korvane-notes: %s\n", sentence(what).c_str()); }
 
 // Missing definition files are reported like the plug-in's message box would, on stderr.
 class StderrReporter : public rbr::pacenotes::MessageReporter {
 public:
     void show(const std::string& title, const std::string& text) override {
-        std::fprintf(stderr, "korvane-notes: %s: %s\n", title.c_str(), text.c_str());
+        std::fprintf(stderr, "korvane-notes: %s: %s\n", title.c_str(), sentence(text).c_str());
     }
 };
 
@@ -220,16 +230,32 @@ int exportFile(const Options& options, bool btb) {
 
     std::error_code ignored;
     const fs::path target = fs::absolute(options.files[1], ignored);
-    const fs::path temporary = target.string() + ".tmp";
-    fs::remove(temporary, ignored);
+    if (!fs::is_directory(target.parent_path(), ignored)) {
+        error(options.files[1], "cannot be written: the folder " + target.parent_path().string() + " does not exist");
+        return CannotWrite;
+    }
+    // A fresh name beside the target, never a file that is there already.
+    fs::path temporary;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && temporary.empty(); ++attempt) {
+        const fs::path candidate = target.string() + "." + std::to_string(random()) + ".tmp";
+        if (FILE* f = std::fopen(candidate.string().c_str(), "wx")) {
+            std::fclose(f);
+            temporary = candidate;
+        }
+    }
+    if (temporary.empty()) {
+        error(options.files[1], "cannot be written: no temporary file can be made in its folder");
+        return CannotWrite;
+    }
     try {
         if (btb)
             rbr::pacenotes::file::BtbFile(temporary.string()).write(notes);
         else
             rbr::pacenotes::file::TsvFile(temporary.string()).write(notes);
-    } catch (const rbr::Exception& e) {
+    } catch (const rbr::Exception&) {
         fs::remove(temporary, ignored);
-        error(options.files[1], e.message());
+        error(options.files[1], "cannot be written: writing into its folder failed");
         return CannotWrite;
     }
     std::error_code renamed;
@@ -239,7 +265,7 @@ int exportFile(const Options& options, bool btb) {
         error(options.files[1], "cannot be written: " + renamed.message());
         return CannotWrite;
     }
-    std::printf("%zu pace notes written to %s\n", notes.size(), options.files[1].c_str());
+    std::printf("%zu pace notes written to %s.\n", notes.size(), options.files[1].c_str());
     return Ok;
 }
 
@@ -259,9 +285,10 @@ int importBtb(const Options& options) {
         return Problems;
     }
     const auto read = rbr::pacenotes::file::BtbFile(fs::absolute(btbPath, ignored).string()).readRecords();
-    if (read.records.empty()) {
-        error(btbPath, read.dropped ? "every record has a distance that is not a finite number"
-                                    : "holds no pace notes (section PACENOTES, key count, sections P0 ...)");
+    // Markers alone would leave the track with its markers only: every note gone.
+    if (read.notes() == 0) {
+        error(btbPath, read.dropped ? "Nothing imported: no record has a distance that is a finite number."
+                                    : "Nothing imported: the file holds no pace note other than markers.");
         return CannotRead;
     }
     const auto merged = rbr::pacenotes::file::BtbFile::merge(current, read.records);
@@ -283,7 +310,7 @@ int importBtb(const Options& options) {
     }
     std::printf("%zu pace notes imported from %s into %s", merged.size(), btbPath.c_str(), trackPath.c_str());
     if (read.dropped) std::printf(" (%zu records dropped: distance not a finite number)", read.dropped);
-    std::printf("; backup in %s\n", backup.c_str());
+    std::printf("; backup in %s.\n", backup.c_str());
     return Ok;
 }
 
@@ -385,13 +412,13 @@ int main(int argc, char** argv) {
             help = true;
         } else if (arg == "--game" || arg == "--backup") {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "korvane-notes: %s needs a folder\n", arg.c_str());
+                usageError(arg + " needs a folder");
                 return Usage;
             }
             (arg == "--game" ? options.game : options.backup) = argv[++i];
         } else if (arg == "--speed" || arg == "--png" || arg == "--lead" || arg == "--early") {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "korvane-notes: %s needs a value\n", arg.c_str());
+                usageError(arg + " needs a value");
                 return Usage;
             }
             const std::string value = argv[++i];
@@ -401,8 +428,7 @@ int main(int argc, char** argv) {
                 char* end = nullptr;
                 const double seconds = std::strtod(value.c_str(), &end);
                 if (value.empty() || *end || !std::isfinite(seconds) || seconds < 0 || seconds > 60) {
-                    std::fprintf(stderr, "korvane-notes: %s needs seconds from 0 to 60, not %s\n", arg.c_str(),
-                                 value.c_str());
+                    usageError(arg + " needs seconds from 0 to 60, not " + value);
                     return Usage;
                 }
                 if (arg == "--lead")
@@ -412,7 +438,7 @@ int main(int argc, char** argv) {
             }
             options.timingGiven = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "korvane-notes: unknown option %s\n", arg.c_str());
+            usageError("unknown option " + arg);
             return Usage;
         } else if (options.command.empty()) {
             options.command = arg;
@@ -426,7 +452,7 @@ int main(int argc, char** argv) {
     }
     const auto helpText = kCommandHelp.find(options.command);
     if (helpText == kCommandHelp.end()) {
-        std::fprintf(stderr, "korvane-notes: unknown command %s (see korvane-notes --help)\n", options.command.c_str());
+        usageError("unknown command " + options.command + " (see korvane-notes --help)");
         return Usage;
     }
     if (help) {
@@ -439,11 +465,11 @@ int main(int argc, char** argv) {
         return Usage;
     }
     if (!options.backup.empty() && options.command != "import-btb") {
-        std::fprintf(stderr, "korvane-notes: --backup is an option of import-btb only\n");
+        usageError("--backup is an option of import-btb only");
         return Usage;
     }
     if (options.timingGiven && options.command != "check" && options.command != "report") {
-        std::fprintf(stderr, "korvane-notes: --speed, --png, --lead and --early are options of check and report\n");
+        usageError("--speed, --png, --lead and --early are options of check and report");
         return Usage;
     }
     if (options.command == "report" && options.png.empty()) {
@@ -458,7 +484,7 @@ int main(int argc, char** argv) {
         if (options.command == "report") return report(options);
         return check(options);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "korvane-notes: %s\n", e.what());
+        usageError(e.what());
         return CannotWrite;
     }
 }

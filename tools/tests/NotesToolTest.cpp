@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -88,6 +89,31 @@ TEST_F(NotesToolTest, ImportKeepsTheTracksMarkersAndSaysWhatItDropped) {
     EXPECT_EQ(finishes, 1);
 }
 
+// An import that would leave the stage with its markers alone fails in one line and changes nothing.
+TEST_F(NotesToolTest, ImportOfAFileWithoutNotesChangesNothing) {
+    const auto original = bytesOf(track);
+    struct Case {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"no PACENOTES section", "[P0]\ntype=3\ndistance=10\nflag=0\n"},
+        {"a count of 0", "[PACENOTES]\ncount=0\n[P0]\ntype=3\ndistance=10\nflag=0\n"},
+        {"markers only", "[PACENOTES]\ncount=2\n[P0]\ntype=21\ndistance=0\n[P1]\ntype=22\ndistance=900\n"},
+        {"markers and distances that are no number",
+         "[PACENOTES]\ncount=2\n[P0]\ntype=21\ndistance=0\n[P1]\ntype=3\ndistance=nan\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path btb = game / "empty.ini";
+        std::ofstream(btb, std::ios::trunc) << c.text;
+        const auto imported = notes("import-btb " + quote(track.string()) + " " + quote(btb.string()));
+        EXPECT_NE(imported.code, 0);
+        EXPECT_NE(imported.output.find("Nothing imported"), std::string::npos) << imported.output;
+        EXPECT_EQ(std::count(imported.output.begin(), imported.output.end(), '\n'), 1) << imported.output;
+        EXPECT_EQ(bytesOf(track), original);
+    }
+}
+
 TEST_F(NotesToolTest, ListAndTsvNameTheNotesFromTheStagesDefinitions) {
     auto listed = notes("list " + quote(track.string()));
     ASSERT_EQ(listed.code, 0) << listed.output;
@@ -122,7 +148,7 @@ TEST_F(NotesToolTest, CheckReportsTheSegmentTableAndProblems) {
     std::ofstream(other, std::ios::binary).write(damaged.data(), std::streamsize(damaged.size()));
     auto broken = notes("check " + quote(other.string()));
     EXPECT_EQ(broken.code, 3);
-    EXPECT_NE(broken.output.find(other.string() + ": damaged or not a track data file: version 19"), std::string::npos)
+    EXPECT_NE(broken.output.find(other.string() + ": Damaged or not a track data file: version 19"), std::string::npos)
         << broken.output;
 }
 
@@ -135,13 +161,14 @@ TEST_F(NotesToolTest, ErrorsNameTheFileAndExitWithTheirCode) {
         std::string message;
     } cases[] = {
         {"", 2, "usage: korvane-notes COMMAND"},
-        {"frobnicate " + t, 2, "unknown command frobnicate"},
+        {"frobnicate " + t, 2, "Unknown command frobnicate"},
         {"list", 2, "usage: korvane-notes list"},
-        {"list --colour " + t, 2, "unknown option --colour"},
+        {"list --colour " + t, 2, "Unknown option --colour."},
         {"export-btb --backup x " + t + " out.ini", 2, "--backup is an option of import-btb only"},
-        {"list " + missing, 3, "missing.dls: cannot be loaded: not a readable file"},
-        {"import-btb " + t + " " + quote((game / "none.ini").string()), 3, "none.ini: no such file"},
-        {"export-btb " + t + " " + quote((game / "no" / "folder" / "x.ini").string()), 4, "x.ini: "},
+        {"list " + missing, 3, "missing.dls: Cannot be loaded: not a readable file."},
+        {"import-btb " + t + " " + quote((game / "none.ini").string()), 3, "none.ini: No such file."},
+        {"export-btb " + t + " " + quote((game / "no" / "folder" / "x.ini").string()), 4,
+         "x.ini: Cannot be written: the folder " + (game / "no" / "folder").string() + " does not exist."},
         {"export-tsv " + t + " " + quote((game / "no" / "folder" / "x.tsv").string()), 4, "x.tsv: "},
     };
     for (const auto& c : cases) {

@@ -132,7 +132,7 @@ TEST_F(TimingTool, BadTimingArgumentsAreUsageErrors) {
         const char* says;
     } cases[] = {
         {"--speed 0", "above 0 m/s"},
-        {"--speed nowhere.tsv", "neither a speed"},
+        {"--speed nowhere.tsv", "Neither a speed"},
         {"--speed 20 --lead -1", "--lead needs seconds"},
         {"--speed 20 --early soon", "--early needs seconds"},
     };

@@ -24,11 +24,6 @@ constexpr uint32_t kStoredFlagsMask = 0x7FFFFDFF;  // bits 9 and 31 are run-time
 
 std::string sectionOf(size_t index) { return "P" + std::to_string(index); }
 
-void writeOrRaise(const std::string& file, const std::string& section, const std::string& key,
-                  const std::string& text, const char* origin) {
-    if (!ini::writeText(file, section, key, text))
-        throw Exception(origin, config::translate("WriteIniFailed", config::mainStringsFile()));
-}
 
 std::string formatDistance(float value) {
     std::ostringstream out;
@@ -84,18 +79,33 @@ std::set<uint64_t> recordSections(const std::string& file) {
 
 }  // namespace
 
+size_t BtbReadResult::notes() const {
+    return size_t(std::count_if(records.begin(), records.end(), [](const PaceNoteRecord& r) { return !r.isMarker(); }));
+}
+
+// One write per key rewrites the whole file each time: quadratic in the notes. The keys are
+// gathered here and written in one pass.
+void BtbFile::write(const RecordSpan& records) {
+    pending_.clear();
+    pending_.reserve(1 + 3 * records.size());
+    ExportFile::write(records);
+    const bool written = ini::writeTexts(path(), pending_);
+    pending_.clear();
+    if (!written)
+        throw Exception("rbr::pacenotes::file::BtbFile::write()",
+                        config::translate("WriteIniFailed", config::mainStringsFile()));
+}
+
 void BtbFile::writeHeader(const RecordSpan& list) {
-    writeOrRaise(path(), kHeaderSection, "count", std::to_string(list.size()),
-                 "rbr::pacenotes::file::BtbFile::writeHeader()");
+    pending_.push_back({kHeaderSection, "count", std::to_string(list.size())});
 }
 
 void BtbFile::writePaceNote(const PaceNoteRecord& record, size_t index) {
-    static const char* const origin = "rbr::pacenotes::file::BtbFile::writePaceNote()";
     const std::string section = sectionOf(index);
     const uint32_t word = uint32_t(record.type) | uint32_t(uint16_t(record.value)) << 16;
-    writeOrRaise(path(), section, "type", std::to_string(word), origin);
-    writeOrRaise(path(), section, "distance", formatDistance(record.location), origin);
-    writeOrRaise(path(), section, "flag", std::to_string(record.flags & kStoredFlagsMask), origin);
+    pending_.push_back({section, "type", std::to_string(word)});
+    pending_.push_back({section, "distance", formatDistance(record.location)});
+    pending_.push_back({section, "flag", std::to_string(record.flags & kStoredFlagsMask)});
 }
 
 BtbReadResult BtbFile::readRecords() const {
@@ -122,13 +132,11 @@ BtbReadResult BtbFile::readRecords() const {
 }
 
 BtbReadResult BtbFile::read() {
-    // Replacing the stage's notes with nothing would lose them all: a file that is not there or holds
-    // no pace notes is refused.
-    constexpr const char* origin = "rbr::pacenotes::file::BtbFile::read()";
-    if (!ini::fileExists(path()))
-        throw Exception(origin, config::translate("FileDontExist", config::mainStringsFile()));
     BtbReadResult result = readRecords();
-    if (result.records.empty()) throw Exception(origin, config::translate("NoPaceNotes", config::mainStringsFile()));
+    // Markers alone would leave the stage with its markers only: every note gone.
+    if (result.notes() == 0)
+        throw Exception("rbr::pacenotes::file::BtbFile::read()",
+                        config::translate("ReadBtbNoNotes", config::mainStringsFile()));
     auto list = PaceNoteList::current();
     if (list && list->count() > 0) {
         list->replaceNotes(result.records);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Ini.h"
 #include "editor/file/ExportFile.h"
 
 namespace rbr::pacenotes::file {
@@ -13,18 +14,25 @@ struct BtbReadResult {
     std::vector<PaceNoteRecord> records;  // in file order
     size_t dropped = 0;                   // records whose distance is not a finite number
     bool applied = false;                 // the stage's list took them
+
+    // Records other than markers: what an import brings (the stage keeps its own markers).
+    size_t notes() const;
 };
 
 class BtbFile : public ExportFile {
 public:
     using ExportFile::ExportFile;
+    using ExportFile::write;
 
+    // Writes the file once with every key, giving the bytes that one write per key would give.
+    // Raises "NoPaceNotes" before the file is touched, "WriteIniFailed" when the write fails.
+    void write(const RecordSpan& records) override;
     void writeHeader(const RecordSpan& list) override;
     void writePaceNote(const PaceNoteRecord& record, size_t index) override;
 
     // Reads the file into the current stage's list when the stage has a list that is not empty: the
     // stage keeps its own markers, the file's markers are dropped, the result is sorted by location.
-    // A missing file, or one without a readable record, raises Exception and changes nothing.
+    // A file that gives no note other than markers raises "ReadBtbNoNotes" and changes nothing.
     BtbReadResult read();
     // Reads the records only. A "count" beyond the "P" sections that exist reads no further than
     // they go; a record whose distance is not a finite number is dropped and counted.
@@ -34,6 +42,9 @@ public:
     // sorted by location (equal locations keep their order).
     static std::vector<PaceNoteRecord> merge(const std::vector<PaceNoteRecord>& list,
                                              const std::vector<PaceNoteRecord>& read);
+
+private:
+    std::vector<ini::Write> pending_;  // the keys of the write in progress
 };
 
 }  // namespace rbr::pacenotes::file

@@ -12,7 +12,7 @@ RecordSpan ExportFile::currentRecords() {
     return RecordSpan(list->begin(), size_t(list->count()));
 }
 
-void ExportFile::write() { ExportFile::write(currentRecords()); }
+void ExportFile::write() { write(currentRecords()); }
 
 void ExportFile::write(const RecordSpan& records) {
     if (records.empty())

@@ -35,7 +35,7 @@ void TsvFile::withStream(Body body) {
 }
 
 void TsvFile::write() {
-    withStream([this] { ExportFile::write(); });
+    withStream([this] { ExportFile::write(currentRecords()); });
 }
 
 void TsvFile::write(const RecordSpan& records) {

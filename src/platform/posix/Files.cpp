@@ -77,7 +77,15 @@ bool copyFileNoReplace(const char* from, const char* to) {
         close(in);
         return false;
     }
+    // In the kernel (no bytes through user space) where it can; through a buffer where it cannot.
     bool ok = true;
+    off_t copied = 0;
+    while (copied < st.st_size) {
+        const ssize_t moved = copy_file_range(in, nullptr, out, nullptr, size_t(st.st_size - copied), 0);
+        if (moved < 0 && errno == EINTR) continue;
+        if (moved <= 0) break;
+        copied += moved;
+    }
     char chunk[65536];
     for (;;) {
         ssize_t got = read(in, chunk, sizeof chunk);
@@ -107,11 +115,6 @@ bool copyFileNoReplace(const char* from, const char* to) {
 
 bool createDirectory(const char* path) {
     return path && mkdir(posix::resolveCase(path).c_str(), 0777) == 0;
-}
-
-bool replaceFile(const char* source, const char* target) {
-    if (!source || !target) return false;
-    return std::rename(posix::resolveCase(source).c_str(), posix::resolveCase(target).c_str()) == 0;
 }
 
 char nativeSeparator() { return '/'; }

@@ -17,29 +17,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/IniText.h"
 #include "platform/posix/PathCase.h"
+#include "platform/posix/ProfileWriter.h"
 
 namespace rbr::platform {
 namespace {
 
-using posix::lowerAscii;
 
 constexpr size_t npos = std::string::npos;
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = lowerAscii(c);
-    return out;
-}
+using initext::kUtf8Bom;
+using initext::lowered;
+using initext::trim;
 
 struct KeyLine {
     std::string name;
@@ -320,45 +309,11 @@ bool writeAll(const std::string& path, const std::string& bytes) {
     return close(fd) == 0;
 }
 
-bool updateFile(const char* sectionName, const char* key, const char* text, const char* file) {
+bool updateFile(const std::vector<posix::ProfileEdit>& edits, const char* file) {
     std::string path = posix::resolveCase(file);
     std::string bytes;
     if (readAll(path, bytes, nullptr) == ReadResult::Failed) return false;
-    IniText ini = parse(bytes);
-    std::vector<std::string>& lines = ini.lines;
-    const Section* section = ini.find(sectionName);
-
-    if (!key) {
-        if (!section) return true;
-        size_t first = section->header == npos ? 0 : section->header;
-        lines.erase(lines.begin() + first, lines.begin() + section->end);
-    } else if (!text) {
-        const KeyLine* found = section ? findKey(*section, key) : nullptr;
-        if (!found) return true;
-        lines.erase(lines.begin() + found->line);
-    } else if (const KeyLine* found = section ? findKey(*section, key) : nullptr) {
-        lines[found->line] = found->name + "=" + text;
-    } else {
-        std::string line = std::string(trim(key)) + "=" + text;
-        if (section) {
-            // After the section's last key, so that blank lines and comments before the next
-            // section stay where they are.
-            size_t at = section->header == npos ? 0 : section->header + 1;
-            for (const KeyLine& k : section->keys)
-                if (k.name.empty() || k.name[0] != ';') at = k.line + 1;
-            lines.insert(lines.begin() + at, std::move(line));
-        } else {
-            lines.push_back("[" + std::string(trim(sectionName)) + "]");
-            lines.push_back(std::move(line));
-        }
-    }
-
-    std::string out;
-    if (ini.bom) out += kUtf8Bom;
-    for (const std::string& l : lines) {
-        out += l;
-        out += '\n';
-    }
+    const std::string out = posix::editProfileText(bytes, edits);
     cache.erase(path);
     cache.erase(posix::slashes(file));
     return writeAll(path, out);
@@ -387,7 +342,24 @@ bool writeProfileString(const char* section, const char* key, const char* text, 
     if (!section || !file) return false;
     try {
         std::lock_guard<std::mutex> lock(cacheMutex);
-        return updateFile(section, key, text, file);
+        return updateFile({{section, key, text}}, file);
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace rbr::platform
+
+namespace rbr::platform {
+
+bool writeProfileStrings(const std::vector<ProfileWrite>& writes, const char* file) {
+    if (!file) return false;
+    try {
+        std::vector<posix::ProfileEdit> edits;
+        edits.reserve(writes.size());
+        for (const ProfileWrite& w : writes) edits.push_back({w.section.c_str(), w.key.c_str(), w.text.c_str()});
+        std::lock_guard<std::mutex> lock(cacheMutex);
+        return updateFile(edits, file);
     } catch (...) {
         return false;
     }

@@ -43,12 +43,6 @@ bool createDirectory(const char* path) {
     return path && CreateDirectoryA(nativePath(path).c_str(), nullptr) != FALSE;
 }
 
-bool replaceFile(const char* source, const char* target) {
-    return source && target &&
-           MoveFileExA(nativePath(source).c_str(), nativePath(target).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-}
-
 char nativeSeparator() { return '\\'; }
 
 std::string nativePath(const char* path) {

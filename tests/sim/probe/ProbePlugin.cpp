@@ -26,12 +26,29 @@ struct Node {
 
 void RBR_THISCALL nodeDestroy(HostListener*) {}
 
-void RBR_THISCALL onGameMode(HostListener* self, void* arg) {
-    auto* node = reinterpret_cast<Node*>(self);
-    std::printf("probe %s arg=%d image=%d\n", node->name, *static_cast<int32_t*>(arg), g_image->gameMode);
+bool g_coDriver = false;
+void RBR_THISCALL ignore(HostListener*, void*) {}
+const HostListenerSlots kIgnoreSlots = {&nodeDestroy, &ignore};
+
+// Growth a soak has to catch: a host block kept at every game-mode change, a position node more at
+// every stage load.
+bool g_keepBlocks = false, g_addNodes = false;
+
+void growOnGameMode(int32_t mode) {
+    if (g_keepBlocks) g_image->functions.alloc(16);
+    if (g_addNodes && mode == 13) {
+        auto* node = new HostListener{&kIgnoreSlots, nullptr, nullptr, nullptr, 0, nullptr};
+        g_image->functions.listenerInit(node);
+        g_image->functions.addListener(&g_image->lists.position, node);
+    }
 }
 
-bool g_coDriver = false;
+void RBR_THISCALL onGameMode(HostListener* self, void* arg) {
+    auto* node = reinterpret_cast<Node*>(self);
+    const int32_t mode = *static_cast<int32_t*>(arg);
+    if (std::strcmp(node->name, "first") == 0) growOnGameMode(mode);
+    std::printf("probe %s arg=%d image=%d\n", node->name, mode, g_image->gameMode);
+}
 
 // Calls each note as the car comes within 50 m of it, with the host's own sample.
 void callNotes(HostStage* stage, float metres) {
@@ -145,16 +162,18 @@ void act(uint32_t action) {
             f.playSample(cutWav, sizeof cutWav - 1, 0);
             break;
         }
-        case 9:
+        case 9: g_keepBlocks = true; break;
+        case 10: g_addNodes = true; break;
+        case 16:
             g_previousProc = platform::replaceWindowProc(g_image->mainWindow, &probeWindowProc);
             std::printf("probe subclassed %s\n", g_previousProc ? "yes" : "no");
             break;
-        case 10: std::printf("probe ShowCursor(FALSE) %d\n", platform::showCursor(false)); break;
-        case 11: std::printf("probe ShowCursor(TRUE) %d\n", platform::showCursor(true)); break;
-        case 12: describeWindow(); break;
-        case 13: redirectFrameCall(FrameWork::HandOn); break;
-        case 14: redirectFrameCall(FrameWork::SwapObject); break;
-        case 15: redirectFrameCall(FrameWork::DrawHud); break;
+        case 17: std::printf("probe ShowCursor(FALSE) %d\n", platform::showCursor(false)); break;
+        case 18: std::printf("probe ShowCursor(TRUE) %d\n", platform::showCursor(true)); break;
+        case 19: describeWindow(); break;
+        case 20: redirectFrameCall(FrameWork::HandOn); break;
+        case 21: redirectFrameCall(FrameWork::SwapObject); break;
+        case 22: redirectFrameCall(FrameWork::DrawHud); break;
     }
 }
 
@@ -182,6 +201,9 @@ HostImage* findImage() {
 }
 
 }  // namespace
+
+// The editor's menu entry of the real plug-in, answering every action as done.
+RBR_EXPORT int KorvaneSimulatorMenu(const char*, const char*) { return 0; }
 
 RBR_EXPORT PluginObject* RBR_CreatePlugin(HostGame*) {
     g_image = findImage();

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <random>
+#include <tuple>
 
 #include "dls/DlsBuilder.h"
 #include "dls/DlsFile.h"
@@ -75,6 +77,23 @@ void putInt(std::vector<uint8_t>& image, size_t at, int32_t value) { std::memcpy
 
 std::vector<uint8_t> segmentBytes(const DlsFile& file, const DlsSegmentKey& key) { return file.segmentBytes(key); }
 
+// Temporary files a save left beside the track file.
+std::vector<std::string> leftovers(const fs::path& dir) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind("stage.dls.", 0) == 0) found.push_back(entry.path().filename().string());
+    return found;
+}
+
+// Where the sample track's tables and the fields of its two set headers are.
+struct Layout {
+    explicit Layout(const std::vector<uint8_t>& image)
+        : table(size_t(intAt(image, 16))), set0(size_t(intAt(image, table + 4))), set1(size_t(intAt(image, table + 12))) {}
+    static size_t channelCount(size_t set, int32_t c) { return set + 4 + 4 * size_t(c - SigTriggerData); }
+    static size_t channelOffset(size_t set, int32_t c) { return set + 36 + 4 * size_t(c - SigTriggerData); }
+    size_t table, set0, set1;
+};
+
 DlsSegmentKey channelKey(int32_t set, int32_t channel) { return {AnimationSets, set, channel, 0}; }
 DlsSegmentKey topKey(int32_t type) { return {type, 0, 0, 0}; }
 
@@ -124,7 +143,7 @@ TEST_F(DlsFileTest, LoadAndSaveWithoutNewNotesKeepsEverySegmentsBytes) {
     // The canonical image is a fixed point: saving it again changes no byte.
     ASSERT_TRUE(saved.save());
     EXPECT_EQ(readFile(track), image);
-    EXPECT_FALSE(fs::exists(saved.temporaryPath()));
+    EXPECT_TRUE(leftovers(dir).empty());
 }
 
 // Only the tables, names and notes are read at load; the rest is copied from the file at save, which
@@ -145,7 +164,7 @@ TEST_F(DlsFileTest, FileLoadBuildsWhatAnImageInMemoryBuilds) {
     writeFile(track, replaced);
     EXPECT_FALSE(fromFile.save());
     EXPECT_EQ(readFile(track), replaced);
-    EXPECT_FALSE(fs::exists(fromFile.temporaryPath()));
+    EXPECT_TRUE(leftovers(dir).empty());
 }
 
 TEST_F(DlsFileTest, BytesBetweenSegmentsStayWithTheSegmentInFront) {
@@ -248,14 +267,16 @@ TEST_F(DlsFileTest, AbsentTopLevelSegmentsStayAbsent) {
     DlsTrackData data = sampleTrack();
     data.topLevel.erase(RegistrationZone);
     data.topLevel.erase(Spheres);
-    writeFile(track, buildDlsImage(data));
+    std::vector<uint8_t> bytes = buildDlsImage(data);
+    putInt(bytes, 40, -7);  // any value not above 0 means absent
+    writeFile(track, bytes);
     DlsFile file(track);
     ASSERT_TRUE(file.load());
     ASSERT_TRUE(file.save());
 
     const std::vector<uint8_t> image = readFile(track);
     EXPECT_EQ(intAt(image, 48), -1);  // RegistrationZone
-    EXPECT_EQ(intAt(image, 40), 0);   // Spheres: no position that would cover the next segment
+    EXPECT_EQ(intAt(image, 40), 0);   // Spheres: 0, no position that would cover the next segment
     DlsFile saved(track);
     ASSERT_TRUE(saved.load());
     EXPECT_EQ(saved.segment(topKey(Spheres))->count, 0);
@@ -267,11 +288,10 @@ TEST_F(DlsFileTest, AbsentTopLevelSegmentsStayAbsent) {
 // Every corruption: a failed load, no segments, and a save that writes nothing.
 TEST_F(DlsFileTest, DamagedFilesFailToLoadAndAreNeverWritten) {
     const std::vector<uint8_t> good = buildDlsImage(sampleTrack());
-    const size_t table = size_t(intAt(good, 16));
-    const size_t set0 = size_t(intAt(good, table + 4));
-    const size_t set1 = size_t(intAt(good, table + 12));
-    auto channelCount = [&](size_t set, int32_t c) { return set + 4 + 4 * size_t(c - SigTriggerData); };
-    auto channelOffset = [&](size_t set, int32_t c) { return set + 36 + 4 * size_t(c - SigTriggerData); };
+    const Layout layout(good);
+    const size_t table = layout.table, set0 = layout.set0, set1 = layout.set1;
+    const auto channelCount = Layout::channelCount;
+    const auto channelOffset = Layout::channelOffset;
 
     struct Case {
         const char* what;
@@ -290,19 +310,11 @@ TEST_F(DlsFileTest, DamagedFilesFailToLoadAndAreNeverWritten) {
         {"set count beyond the file", [&](auto& f) { putInt(f, table, 0x10000000); }},
         {"set without a header", [&](auto& f) { putInt(f, table + 4, 0); }},
         {"set header past the end", [&](auto& f) { putInt(f, table + 4, int32_t(f.size()) - 20); }},
-        {"negative channel count", [&](auto& f) { putInt(f, channelCount(set0, BoolChannel), -3); }},
         {"channel past the end", [&](auto& f) { putInt(f, channelOffset(set0, BoolChannel), int32_t(f.size()) + 8); }},
-        {"channel with a count but no data", [&](auto& f) { putInt(f, channelOffset(set1, AnimData), 0); }},
-        {"two channels at one offset",
-         [&](auto& f) { putInt(f, channelOffset(set1, RealChannel), intAt(f, channelOffset(set1, BoolChannel))); }},
-        {"channel inside a set header", [&](auto& f) { putInt(f, channelOffset(set0, AnimData), int32_t(set0) + 8); }},
-        {"both sets share a header", [&](auto& f) { putInt(f, table + 12, int32_t(set0)); }},
+        {"stage's pace notes past the end", [&](auto& f) { putInt(f, channelCount(set1, PaceNotes), 1 << 20); }},
+        {"names past the end", [](auto& f) { putInt(f, 44, int32_t(f.size()) + 4); }},
         {"rally school data past the end", [&](auto& f) { putInt(f, channelCount(set1, RallySchoolData), 1 << 30); }},
-        {"rally school data over the next segment",
-         [&](auto& f) { putInt(f, channelCount(set0, RallySchoolData), 40 + 60); }},
-        {"more pace notes than bytes", [&](auto& f) { putInt(f, channelCount(set1, PaceNotes), 50); }},
         {"top-level segment past the end", [](auto& f) { putInt(f, 52, int32_t(f.size())); }},
-        {"top-level segment inside the header", [](auto& f) { putInt(f, 40, 12); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -316,8 +328,86 @@ TEST_F(DlsFileTest, DamagedFilesFailToLoadAndAreNeverWritten) {
         file.setPaceNotes(notes({1.0f, 2.0f}));
         EXPECT_FALSE(file.save());
         EXPECT_EQ(readFile(track), bytes);
-        EXPECT_FALSE(fs::exists(file.temporaryPath()));
+        EXPECT_TRUE(leftovers(dir).empty());
     }
+}
+
+// Files whose values are odd but point inside the file: they load, every segment keeps its bytes
+// through a save, and the saved file is canonical (a second save changes nothing).
+TEST_F(DlsFileTest, OddButValidFilesLoadAndKeepEverySegment) {
+    const std::vector<uint8_t> good = buildDlsImage(sampleTrack());
+    const Layout layout(good);
+    const size_t table = layout.table, set0 = layout.set0, set1 = layout.set1;
+    const auto channelCount = Layout::channelCount;
+    const auto channelOffset = Layout::channelOffset;
+
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> change;
+    } cases[] = {
+        {"another set's pace-note count beyond its bytes", [&](auto& f) { putInt(f, channelCount(set0, PaceNotes), 50); }},
+        {"a negative channel count", [&](auto& f) { putInt(f, channelCount(set0, BoolChannel), -3); }},
+        {"a channel with a count at offset 0", [&](auto& f) { putInt(f, channelOffset(set1, AnimData), 0); }},
+        {"two channels at one offset",
+         [&](auto& f) { putInt(f, channelOffset(set1, RealChannel), intAt(f, channelOffset(set1, BoolChannel))); }},
+        {"a channel inside a set header", [&](auto& f) { putInt(f, channelOffset(set0, AnimData), int32_t(set0) + 8); }},
+        {"two sets sharing a header", [&](auto& f) { putInt(f, table + 12, int32_t(set0)); }},
+        {"rally school data running into the next segment",
+         [&](auto& f) { putInt(f, channelCount(set0, RallySchoolData), 40 + 60); }},
+        {"a top-level segment inside the header", [](auto& f) { putInt(f, 40, 12); }},
+        {"the stage's notes running into the next segment",
+         [&](auto& f) { putInt(f, channelCount(set1, PaceNotes), 4); }},
+        {"a channel without data pointing past the end",
+         [&](auto& f) { putInt(f, channelOffset(set0, SigTriggerData), 0x7FFFFFF0), putInt(f, channelCount(set0, SigTriggerData), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = good;
+        c.change(bytes);
+        writeFile(track, bytes);
+        DlsFile loaded(track);
+        ASSERT_TRUE(loaded.load()) << loaded.error();
+        std::map<std::tuple<int32_t, int32_t, int32_t>, std::vector<uint8_t>> before;
+        for (const auto& [k, seg] : loaded.segments())
+            if (k.type >= AnimationSets) before[{k.type, k.set, k.channel}] = segmentBytes(loaded, k);
+        const auto notesBefore = loaded.paceNotes();
+        ASSERT_TRUE(loaded.save()) << loaded.error();
+
+        DlsFile saved(track);
+        ASSERT_TRUE(saved.load()) << saved.error();
+        for (const auto& [k, seg] : saved.segments()) {
+            if (k.type < AnimationSets) continue;
+            SCOPED_TRACE(saved.typeName(k.type) + " " + std::to_string(k.set) + " " + saved.typeName(k.channel));
+            EXPECT_EQ(segmentBytes(saved, k), (before[{k.type, k.set, k.channel}]));
+            EXPECT_EQ(seg->count, loaded.segment(k)->count);
+        }
+        EXPECT_EQ(saved.paceNotes().size(), notesBefore.size());
+        const std::vector<uint8_t> image = readFile(track);
+        ASSERT_TRUE(saved.save());
+        EXPECT_EQ(readFile(track), image);
+    }
+}
+
+// The stage's records may run on over the segments behind them up to the end of the file; the saved
+// file keeps all of them, although the canonical layout moves what followed them.
+TEST_F(DlsFileTest, StageNotesRunningToTheEndOfTheFileAreSavedWhole) {
+    DlsTrackData data = sampleTrack();
+    std::swap(data.sets[0].name, data.sets[1].name);  // the stage's set first, another set's header behind it
+    std::vector<uint8_t> bytes = buildDlsImage(data);
+    const Layout layout(bytes);
+    const int32_t offset = intAt(bytes, Layout::channelOffset(layout.set0, PaceNotes));
+    putInt(bytes, Layout::channelCount(layout.set0, PaceNotes), int32_t((bytes.size() - size_t(offset)) / 12));
+    writeFile(track, bytes);
+
+    DlsFile file(track);
+    ASSERT_TRUE(file.load()) << file.error();
+    const auto notes = file.paceNotes();
+    ASSERT_TRUE(file.save()) << file.error();
+    DlsFile saved(track);
+    ASSERT_TRUE(saved.load()) << saved.error();
+    const auto again = saved.paceNotes();
+    ASSERT_EQ(again.size(), notes.size());
+    EXPECT_EQ(std::memcmp(again.data(), notes.data(), notes.size() * sizeof(PaceNoteRecord)), 0);
 }
 
 TEST_F(DlsFileTest, MissingFilesAndFoldersFailToLoad) {
@@ -395,9 +485,25 @@ TEST_F(DlsFileTest, FailedWriteLeavesTheOldFileByteIdentical) {
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(readFile(track), original);
-    EXPECT_FALSE(fs::exists(file.temporaryPath()));
+    EXPECT_TRUE(leftovers(dir).empty());
     // The same save goes through once the disk takes it.
     EXPECT_TRUE(file.save());
+}
+
+// The save goes through the platform's file replacement (its cases are the platform tests'): a
+// read-only track file is reported and left as it is.
+TEST_F(DlsFileTest, AReadOnlyTrackFileIsNotSaved) {
+    writeFile(track, buildDlsImage(sampleTrack()));
+    const std::vector<uint8_t> original = readFile(track);
+    fs::permissions(track, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    DlsFile file(track);
+    ASSERT_TRUE(file.load());
+    file.setPaceNotes(notes({1.0f, 2.0f}));
+    EXPECT_FALSE(file.save());
+    EXPECT_EQ(file.error(), "the file is read-only");
+    EXPECT_EQ(readFile(track), original);
+    EXPECT_TRUE(leftovers(dir).empty());
+    fs::permissions(track, fs::perms::owner_all);
 }
 
 TEST_F(DlsFileTest, DumpListsEverySegmentAndTheTotal) {

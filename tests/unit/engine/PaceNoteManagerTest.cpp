@@ -390,6 +390,34 @@ TEST_F(ManagerTest, FileDialogRequestsAndResults) {
     EXPECT_EQ(events.back(), "EventRowsChanged");
 }
 
+// An import that would wipe the stage fails: list, rows and events stay as they were.
+TEST_F(ManagerTest, ABtbFileWithoutNotesIsRefused) {
+    loadStage(kStage);
+    host.changeMode(13);
+    const std::vector<uint32_t> before = idsInList();
+    std::vector<int> rowKeys;
+    for (const auto& row : manager->rows()) rowKeys.push_back(row->key());
+    ASSERT_FALSE(rowKeys.empty());
+    const std::string btb = game.file("markers.ini");
+    game.write("markers.ini", "[PACENOTES]\ncount=2\n[P0]\ntype=21\ndistance=0\n[P1]\ntype=22\ndistance=99\n");
+    messages.shown.clear();
+    takeEvents();
+
+    FileDialogResult result;
+    result.type = 1;
+    result.load = true;
+    result.fullPath = btb;
+    result.status = FileDialogResult::Accepted;
+    FileDialogChannel::instance().deliver(result);
+
+    EXPECT_EQ(messages.shown, Strings{"ReadBtbFile: ReadBtbFailed: ReadBtbNoNotes"});
+    EXPECT_EQ(idsInList(), before);
+    std::vector<int> keysAfter;
+    for (const auto& row : manager->rows()) keysAfter.push_back(row->key());
+    EXPECT_EQ(keysAfter, rowKeys);
+    EXPECT_TRUE(takeEvents().empty());
+}
+
 TEST_F(ManagerTest, TrackFilePathAndAFailedSave) {
     game.write("Maps/tracks.ini", "[Map03]\nTrackName=Maps\\stage03\n[Map04]\nTrackName=Maps\\forest\n"
                                   "[General]\nDriveLineExt=trk\n");
@@ -405,7 +433,7 @@ TEST_F(ManagerTest, TrackFilePathAndAFailedSave) {
     }
     host.setNotes(kStage);
     EXPECT_FALSE(manager->saveToTrackFile());
-    EXPECT_EQ(messages.shown, Strings{"SaveDlsFile: ReadDlsFailed"});
+    EXPECT_EQ(messages.shown, Strings{"SaveDlsFile: ReadDlsFailed: not a readable file"});
 }
 
 }  // namespace

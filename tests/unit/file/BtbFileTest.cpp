@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "FileTestSupport.h"
 #include "core/Exception.h"
@@ -17,7 +16,7 @@ namespace {
 class BtbFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game.writeLanguage("strings.ini", "[STRINGS]\nWriteIniFailed=Cannot write the ini file\nNoPaceNotes=No pace notes\nFileDontExist=File does not exist\n");
+        game.writeLanguage("strings.ini", "[STRINGS]\nWriteIniFailed=Cannot write the ini file\nNoPaceNotes=No pace notes\n");
         file = game.file("notes.ini");
     }
     std::string key(const std::string& section, const std::string& name) {
@@ -78,14 +77,14 @@ TEST_F(BtbFileTest, WritesTheStagesListAndRefusesAnEmptyOneBeforeTouchingTheFile
     }
 }
 
-TEST_F(BtbFileTest, AFailedWriteRaisesWithTheOperationAsOrigin) {
+TEST_F(BtbFileTest, AFailedWriteRaisesWithTheWriteAsOrigin) {
     const std::string unwritable = game.file("no/such/folder/notes.ini");
     try {
         BtbFile(unwritable).write(std::vector<PaceNoteRecord>{note(3, 1.0f)});
         FAIL() << "no exception";
     } catch (const rbr::Exception& e) {
         EXPECT_EQ(e.message(), "Cannot write the ini file");
-        EXPECT_EQ(e.origin(), "rbr::pacenotes::file::BtbFile::writeHeader()");
+        EXPECT_EQ(e.origin(), "rbr::pacenotes::file::BtbFile::write()");
     }
 }
 
@@ -105,6 +104,62 @@ TEST_F(BtbFileTest, ReadingKeepsTheStagesMarkersAndSortsTheRest) {
     EXPECT_EQ(got, (std::vector<std::pair<uint16_t, float>>{{21, 0.0f}, {3, 120.25f}, {23, 200.0f}, {8, 300.0f}, {22, 500.0f}}));
 }
 
+// The export writes the file once; the bytes are those one write per key gives, also over a file
+// that is there already (its other sections and lines stay, its old records are overwritten).
+TEST_F(BtbFileTest, OneWriteGivesTheFileThatAWritePerKeyGives) {
+    const std::vector<PaceNoteRecord> records = {note(21, 0.0f), note(3, 12.25f, 0x80000300u), note(4079, 1e6f, 0, -1)};
+    const char* const before[] = {nullptr, "[PACENOTES]\r\ncount=9\r\n; mine\r\n[Mine]\r\nx = 1\r\n[P1]\r\ntype=5\r\n[P8]\r\nflag=1"};
+    for (const char* text : before) {
+        SCOPED_TRACE(text ? "existing file" : "new file");
+        const std::string perKey = game.file("per-key.ini"), once = game.file("once.ini");
+        std::filesystem::remove(perKey);
+        std::filesystem::remove(once);
+        if (text) {
+            game.write("per-key.ini", text);
+            game.write("once.ini", text);
+        }
+        ini::writeText(perKey, "PACENOTES", "count", "3");
+        for (size_t i = 0; i < records.size(); ++i) {
+            const PaceNoteRecord& r = records[i];
+            const std::string section = "P" + std::to_string(i);
+            ini::writeText(perKey, section, "type", std::to_string(uint32_t(r.type) | uint32_t(uint16_t(r.value)) << 16));
+            ini::writeText(perKey, section, "distance", ini::formatFloat(r.location));
+            ini::writeText(perKey, section, "flag", std::to_string(r.flags & 0x7FFFFDFFu));
+        }
+        BtbFile(once).write(records);
+        EXPECT_EQ(readText(once), readText(perKey));
+    }
+}
+
+// A file that gives no note but markers would leave the stage its markers alone: it is refused and
+// the stage's list stays as it was.
+TEST_F(BtbFileTest, AFileWithoutNotesIsRefusedAndChangesNothing) {
+    game.writeLanguage("strings.ini", "[STRINGS]\nReadBtbNoNotes=No notes in the file\n");
+    const std::vector<PaceNoteRecord> stage = {note(21, 0.0f), note(5, 50.0f), note(22, 500.0f)};
+    const char* const files[] = {
+        "",
+        "[P0]\ntype=3\ndistance=10\nflag=0\n",
+        "[PACENOTES]\n[P0]\ntype=3\ndistance=10\nflag=0\n",
+        "[PACENOTES]\ncount=0\n[P0]\ntype=3\ndistance=10\nflag=0\n",
+        "[PACENOTES]\ncount=2\n[P0]\ntype=21\ndistance=0\nflag=0\n[P1]\ntype=24\ndistance=900\nflag=0\n",
+        "[PACENOTES]\ncount=2\n[P0]\ntype=22\ndistance=5\nflag=0\n[P1]\ntype=3\ndistance=inf\nflag=0\n",
+    };
+    for (const char* text : files) {
+        SCOPED_TRACE(text);
+        writeIni(text);
+        host.setList(stage);
+        try {
+            BtbFile(file).read();
+            FAIL() << "no exception";
+        } catch (const rbr::Exception& e) {
+            EXPECT_EQ(e.message(), "No notes in the file");
+        }
+        const auto list = host.list();
+        ASSERT_EQ(list.size(), stage.size());
+        for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].location, stage[i].location);
+    }
+}
+
 TEST_F(BtbFileTest, ReadingChangesNothingWithoutAListToReplace) {
     writeIni("[PACENOTES]\ncount=1\n[P0]\ntype=3\ndistance=10\nflag=0\n");
     host.setList({});
@@ -114,31 +169,6 @@ TEST_F(BtbFileTest, ReadingChangesNothingWithoutAListToReplace) {
     const auto result = BtbFile(file).read();
     EXPECT_FALSE(result.applied);
     EXPECT_EQ(result.records.size(), 1u);
-}
-
-TEST_F(BtbFileTest, AMissingFileOrOneWithoutNotesIsRefusedAndTheStageKeepsItsNotes) {
-    struct Case {
-        const char* content;  // null: no file
-        const char* message;
-    } cases[] = {
-        {nullptr, "File does not exist"},
-        {"[PaceNotes]\nthis is no pace-note file\n", "No pace notes"},
-        {"[PACENOTES]\ncount=0\n", "No pace notes"},
-        {"[PACENOTES]\ncount=1\n[P0]\ntype=3\ndistance=nan\nflag=0\n", "No pace notes"},
-    };
-    for (const Case& c : cases) {
-        std::remove(file.c_str());
-        if (c.content) writeIni(c.content);
-        host.setList({note(21, 0.0f), note(5, 50.0f), note(22, 500.0f)});
-        try {
-            BtbFile(file).read();
-            ADD_FAILURE() << "no exception for " << (c.content ? c.content : "(no file)");
-        } catch (const rbr::Exception& e) {
-            EXPECT_EQ(e.message(), c.message);
-            EXPECT_EQ(e.origin(), "rbr::pacenotes::file::BtbFile::read()");
-        }
-        EXPECT_EQ(host.list().size(), 3u) << (c.content ? c.content : "(no file)");
-    }
 }
 
 TEST_F(BtbFileTest, DistancesThatAreNotFiniteNumbersAreDroppedAndCounted) {
