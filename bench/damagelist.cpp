@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -22,6 +23,9 @@ using Clock = std::chrono::steady_clock;
 using rbr::ui::cegui::repair::ListBoxItem;
 
 void startLibrary() {
+    // Without a logger of its own the library writes CEGUI.log into the working folder.
+    auto* logger = new CEGUI::DefaultLogger();
+    logger->setLogFilename((std::filesystem::temp_directory_path() / "bench-damagelist-CEGUI.log").string());
     CEGUI::NullRenderer::bootstrapSystem();
     auto* provider = static_cast<CEGUI::DefaultResourceProvider*>(CEGUI::System::getSingleton().getResourceProvider());
     const std::string data = std::string(KORVANE_GAME_DIR) + "/Plugins/Korvane/datafiles/";
