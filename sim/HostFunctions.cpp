@@ -4,12 +4,15 @@
 
 #include "Allocator.h"
 #include "Car.h"
+#include "Cameras.h"
 #include "CoDriverBank.h"
 #include "EventHub.h"
+#include "Damage.h"
 #include "Faults.h"
 #include "HostFrame.h"
 #include "HostMemory.h"
 #include "ReplayClock.h"
+#include "HostTexts.h"
 #include "SoundPlayer.h"
 #include "Stage.h"
 
@@ -20,8 +23,6 @@ struct rbr::abi::HostFrameObject {
 namespace sim {
 
 namespace {
-// The host has no texts for the plug-in's keys.
-const wchar_t* textLookup(const char*) { return nullptr; }
 
 rbr::abi::HostFrameObject g_frameObject;
 }  // namespace
@@ -66,10 +67,15 @@ void bindHostFunctions(rbr::abi::HostFunctions& f) {
     f.replaySeekEnd = &replaySeekEnd;
     f.detachReplaySound = &detachReplaySound;
     f.drawHud = &drawHud;
-    f.textLookup = &textLookup;
+    f.textLookup = &hostText;
     f.bankSample = &bankSample;
     f.releaseBank = &releaseBank;
     f.frameDraw = &frameDraw;
+    f.damageContainerInit = &damageContainerInit;
+    f.damageContainerDestroy = &damageContainerDestroy;
+    f.tyreObjectInit = &tyreObjectInit;
+    f.wheelObjectInit = &wheelObjectInit;
+    f.buildCameraRecord = &buildCameraRecord;
 }
 
 }  // namespace sim

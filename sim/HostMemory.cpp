@@ -6,10 +6,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "Damage.h"
 #include "HostFunctions.h"
 #include "ReplayClock.h"
 #include "core/host/HostOptions.h"
@@ -94,6 +96,12 @@ bool placeHostMemory() {
     bindHostFunctions(g_image.functions);
     installReplaySound();
     g_image.hasCoDriverBank = 1;
+    g_image.playerCar = playerCarObject();
+    g_image.currentCamera = 1;  // the game starts on the external camera
+    for (int32_t* dash : {g_image.miniDash, g_image.fullDash}) {
+        dash[0] = 20;
+        dash[1] = 600;
+    }
     g_image.calloutLeadTime = kCalloutLeadTime;
     // The host shows the next notes and the distance unless the player switches them off.
     g_image.displayOptions[static_cast<int>(rbr::DisplayOption::ShowPaceNotes)] = 1;

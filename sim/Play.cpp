@@ -14,6 +14,7 @@
 #include "GameWindow.h"
 #include "HostMemory.h"
 #include "LiveAudio.h"
+#include "Damage.h"
 #include "ReplayClock.h"
 #include "Session.h"
 #include "SoundPlayer.h"
@@ -100,6 +101,7 @@ int play(Script& script, int stage, long frameLimit) {
             if (!run(script, stageLine)) return kExitScriptError;
         }
         if (keys.pressed(SDL_SCANCODE_F3) && frames().size() > 1) {
+            copyDamageToReplay();
             changeGameMode(kReplay);
             replayRestart();
             image().replay.state = kReplayPlaying;

@@ -94,6 +94,7 @@ void replayFrame() {
     // Someone else moved the replay (a restart or a seek): go on from where it is now.
     if (replayCursor() != g_replay.cursor && !recorded.empty()) g_replay.at = recorded[replayCursor()].rest[1];
     if (img.replay.state == 2 && recorded.size() > 1) {
+        ++img.replayStepCounter;  // the host counts the frames a playing replay shows
         g_replay.at += elapsed;
         // Half a frame of slack keeps float sums from skipping or doubling a frame at speed 1.
         while (replayCursor() + 1 < static_cast<int>(recorded.size()) &&

@@ -11,6 +11,7 @@
 #include "CalloutSummary.h"
 #include "Car.h"
 #include "CoDriverBank.h"
+#include "Damage.h"
 #include "EventHub.h"
 #include "HostFrame.h"
 #include "HostMemory.h"
@@ -121,6 +122,7 @@ bool startReplay(std::string& error) {
         error = "nothing recorded to replay (use 'drive' first)";
         return false;
     }
+    copyDamageToReplay();  // the replay starts with the damage the run ended with
     changeGameMode(rbr::gamemode::Replay);
     replayRestart();
     image().replay.state = kReplayPlaying;

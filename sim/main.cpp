@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "Cameras.h"
 #include "Commands.h"
+#include "DamageCommands.h"
 #include "EditorMenu.h"
 #include "Faults.h"
 #include "HostMemory.h"
@@ -113,6 +115,8 @@ int main(int argc, char** argv) {
     sim::addLiveCommands(script);
     sim::addWindowCommands(script);
     sim::addSoakCommand(script);
+    sim::addDamageCommands(script);
+    sim::addCameraCommands(script);
 
     std::string command = argc > 1 ? argv[1] : "";
     if (command == "--help" || command == "-h") {

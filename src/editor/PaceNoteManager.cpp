@@ -5,6 +5,8 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 
+#include "camera/CameraManager.h"
+#include "camera/DashPositions.h"
 #include "codriver/PaceNoteHandler.h"
 #include "core/GameMode.h"
 #include "core/ReplayTime.h"
@@ -223,7 +225,8 @@ void PaceNoteManager::jumpTo(float location) {
 void PaceNoteManager::onGameMode(int32_t newMode) {
     if (gameMode() == gamemode::Menus) {
         session_.applyPatches();
-        // The camera model and the dashboard positions come with the camera editor.
+        rbr::config::camera::CameraManager::getInstance();
+        rbr::config::camera::loadDashPositions();
         if (guiEnabled() && !dialogSubscription_) {
             dialogSubscription_ =
                 FileDialogChannel::instance().subscribe([this](const FileDialogResult& r) { onFileDialogResult(r); });

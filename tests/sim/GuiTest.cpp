@@ -3,9 +3,9 @@
 // box, and a game folder without the GUI's data keeps everything else working.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <sstream>
 
+#include "GuiDump.h"
 #include "Picture.h"
 #include "SimRun.h"
 
@@ -13,54 +13,6 @@ namespace simtest {
 namespace {
 
 using rbr::pacenotes::PaceNoteRecord;
-
-// One window line of the `gui` command.
-struct GuiWindow {
-    std::string type;
-    bool visible = false;
-    bool enabled = false;
-    std::string text;
-    int x = 0, y = 0, w = 0, h = 0;
-};
-using GuiTree = std::map<std::string, GuiWindow>;
-
-// The trees printed after each "== NAME" line, by name.
-std::map<std::string, GuiTree> guiTrees(const std::string& out) {
-    std::map<std::string, GuiTree> trees;
-    std::istringstream lines(out);
-    std::string line, current;
-    bool inside = false;
-    while (std::getline(lines, line)) {
-        if (line.rfind("== ", 0) == 0) current = line.substr(3);
-        else if (line == "gui begin") inside = true;
-        else if (line == "gui end") inside = false;
-        else if (inside) {
-            std::istringstream in(line);
-            std::string path, visible, enabled, text;
-            GuiWindow w;
-            in >> path >> w.type >> visible >> enabled >> std::quoted(text);
-            char comma;
-            in >> w.x >> comma >> w.y >> comma >> w.w >> comma >> w.h;
-            w.visible = visible == "visible";
-            w.enabled = enabled == "enabled";
-            w.text = text;
-            trees[current][path] = w;
-        }
-    }
-    return trees;
-}
-
-// The last "cursor ..." line after each "== NAME" line.
-std::map<std::string, std::string> cursorLines(const std::string& out) {
-    std::map<std::string, std::string> result;
-    std::istringstream lines(out);
-    std::string line, current;
-    while (std::getline(lines, line)) {
-        if (line.rfind("== ", 0) == 0) current = line.substr(3);
-        else if (line.rfind("cursor ", 0) == 0) result[current] = line;
-    }
-    return result;
-}
 
 class Gui : public testing::Test {
 protected:

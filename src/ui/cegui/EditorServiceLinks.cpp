@@ -2,6 +2,7 @@
 
 #include <CEGUI/Event.h>
 
+#include "camera/CameraManager.h"
 #include "core/MessageReporter.h"
 #include "editor/PaceNoteManager.h"
 #include "ui/cegui/MessageBoxWindow.h"
@@ -28,6 +29,13 @@ bool mirrorEditorMode(const CEGUI::EventArgs&) {
     return true;
 }
 
+// The camera model hears of every mode change, also of other windows' bits.
+bool mirrorCameraMode(const CEGUI::EventArgs&) {
+    const bool on = (PaceNoteUiManager::getInstance().modes() & ModeCameraEditor) != 0;
+    rbr::config::camera::CameraManager::getInstance().setActive(on);
+    return true;
+}
+
 }  // namespace
 
 void connectEditorService(PaceNoteUiManager& manager) {
@@ -35,6 +43,7 @@ void connectEditorService(PaceNoteUiManager& manager) {
     pacenotes::setMessageReporter(&reporter);
     manager.subscribeEvent(PaceNoteUiManager::EventModeChanged, CEGUI::Event::Subscriber(&mirrorEditorMode));
     PaceNoteListWindow::getInstance();
+    manager.subscribeEvent(PaceNoteUiManager::EventModeChanged, CEGUI::Event::Subscriber(&mirrorCameraMode));
 }
 
 }  // namespace rbr::ui::cegui

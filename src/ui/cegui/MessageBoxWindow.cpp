@@ -4,13 +4,9 @@
 
 #include "core/LanguageStrings.h"
 #include "ui/cegui/PaceNoteUiManager.h"
+#include "ui/cegui/Utf8Text.h"
 
 namespace rbr::ui::cegui {
-
-namespace {
-// Texts of the language files are UTF-8; a plain char* would be taken as Latin-1.
-CEGUI::String utf8(const std::string& text) { return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(text.c_str())); }
-}  // namespace
 
 MessageBoxWindow& MessageBoxWindow::getInstance() {
     static MessageBoxWindow instance;

@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "core/host/Host.h"
 #include "platform/Clock.h"
+#include "ui/cegui/CarDamageWindow.h"
 #include "ui/cegui/ContextInput.h"
 #include "ui/cegui/EditorServiceLinks.h"
 #include "ui/cegui/GuiBootstrap.h"
@@ -111,8 +112,13 @@ void PaceNoteUiManager::start() {
         throw;
     }
     running_ = true;
+    createWindowTree();
     installRenderHook();
     connectEditorService(*this);
+}
+
+void PaceNoteUiManager::createWindowTree() {
+    CarDamageWindow::getInstance();
 }
 
 void PaceNoteUiManager::bootstrap() {

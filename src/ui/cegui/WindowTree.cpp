@@ -19,6 +19,18 @@ std::string quoted(const CEGUI::String& text) {
     return out + '"';
 }
 
+// The rows of a list in their shown order, one line each: "PATH#ROW ListRow" and the cells' texts.
+void describeRows(const CEGUI::MultiColumnList& list, std::ostringstream& out) {
+    for (unsigned row = 0; row < list.getRowCount(); ++row) {
+        out << list.getNamePath().c_str() << '#' << row << " ListRow";
+        for (unsigned column = 0; column < list.getColumnCount(); ++column) {
+            const CEGUI::ListboxItem* item = list.getItemAtGridReference(CEGUI::MCLGridRef(row, column));
+            out << ' ' << quoted(item ? item->getText() : CEGUI::String());
+        }
+        out << '\n';
+    }
+}
+
 void describe(const CEGUI::Window& window, std::ostringstream& out) {
     const CEGUI::Rectf& r = window.getUnclippedOuterRect().get();
     out << window.getNamePath().c_str() << ' ' << window.getType().c_str() << ' '
@@ -26,6 +38,7 @@ void describe(const CEGUI::Window& window, std::ostringstream& out) {
         << (window.isEffectiveDisabled() ? "disabled" : "enabled") << ' ' << quoted(window.getText()) << ' '
         << std::lround(r.left()) << ',' << std::lround(r.top()) << ',' << std::lround(r.getWidth()) << ','
         << std::lround(r.getHeight()) << '\n';
+    if (const auto* list = dynamic_cast<const CEGUI::MultiColumnList*>(&window)) describeRows(*list, out);
     for (size_t i = 0; i < window.getChildCount(); ++i) describe(*window.getChildAtIdx(i), out);
 }
 
