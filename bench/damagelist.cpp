@@ -13,7 +13,7 @@
 #include <set>
 #include <vector>
 
-#include "ui/cegui/BulkMultiColumnList.h"
+#include "ui/cegui/RbrMultiColumnList.h"
 #include "ui/cegui/repair/DamageRows.h"
 #include "ui/cegui/repair/ListBoxItem.h"
 
@@ -35,7 +35,7 @@ void startLibrary() {
     CEGUI::ImageManager::setImagesetDefaultResourceGroup("imagesets");
     CEGUI::Font::setDefaultResourceGroup("fonts");
     CEGUI::WidgetLookManager::setDefaultResourceGroup("looknfeels");
-    rbr::ui::cegui::BulkMultiColumnList::registerType();
+    rbr::ui::cegui::RbrMultiColumnList::registerType();
     CEGUI::SchemeManager::getSingleton().createFromFile("TaharezLook.scheme");
     CEGUI::FontManager::getSingleton().createFromFile("DejaVuSans-10.font");
     CEGUI::System::getSingleton().getDefaultGUIContext().setDefaultFont("DejaVuSans-10");

@@ -6,7 +6,6 @@
 #include "core/Settings.h"
 #include "platform/Files.h"
 #include "ui/cegui/RbrMultiColumnList.h"
-#include "ui/cegui/BulkMultiColumnList.h"
 #include "ui/cegui/RbrSpinner.h"
 #include "ui/cegui/RendererBootstrap.h"
 
@@ -57,7 +56,6 @@ void startGui(void* device) {
     setResourceGroups();
     RbrSpinner::registerType();
     RbrMultiColumnList::registerType();
-    BulkMultiColumnList::registerType();
     loadSkin();
     CEGUI::GUIContext& context = CEGUI::System::getSingleton().getDefaultGUIContext();
     context.setDefaultFont("DejaVuSans-10");

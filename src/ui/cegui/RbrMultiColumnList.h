@@ -24,16 +24,21 @@ private:
     bool pending_ = false;
 };
 
-// Opens a bulk update for its lifetime.
+// Opens a bulk update for its lifetime; a list of another type is filled as it is.
 class BulkUpdate {
 public:
-    explicit BulkUpdate(RbrMultiColumnList& list) : list_(list) { list_.beginBulkUpdate(); }
-    ~BulkUpdate() { list_.endBulkUpdate(); }
+    explicit BulkUpdate(RbrMultiColumnList& list) : list_(&list) { list_->beginBulkUpdate(); }
+    explicit BulkUpdate(CEGUI::MultiColumnList* list) : list_(dynamic_cast<RbrMultiColumnList*>(list)) {
+        if (list_) list_->beginBulkUpdate();
+    }
+    ~BulkUpdate() {
+        if (list_) list_->endBulkUpdate();
+    }
     BulkUpdate(const BulkUpdate&) = delete;
     BulkUpdate& operator=(const BulkUpdate&) = delete;
 
 private:
-    RbrMultiColumnList& list_;
+    RbrMultiColumnList* list_;
 };
 
 }  // namespace rbr::ui::cegui

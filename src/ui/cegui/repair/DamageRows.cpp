@@ -3,7 +3,7 @@
 #include <CEGUI/widgets/MultiColumnList.h>
 #include <CEGUI/widgets/Scrollbar.h>
 
-#include "ui/cegui/BulkMultiColumnList.h"
+#include "ui/cegui/RbrMultiColumnList.h"
 #include "ui/cegui/repair/ListBoxItem.h"
 
 namespace rbr::ui::cegui::repair {
