@@ -119,6 +119,16 @@ float driveFrame() {
     return c.location;
 }
 
+float driveFrameByHand(float throttle, float brake) {
+    auto& c = car();
+    constexpr float kRolling = 0.4f;  // m/s² lost without throttle
+    float v = std::isfinite(c.host.speed) && c.host.speed > 0 ? c.host.speed : 0.f;
+    v += (kAcceleration * throttle - kBraking * brake - (throttle > 0 ? 0.f : kRolling)) * kFrameSeconds;
+    v = std::clamp(v, 0.f, kTopSpeed);
+    setCar(c.location + v * kFrameSeconds, v);
+    return c.location;
+}
+
 void setCar(float location, float speed) {
     auto& c = car();
     c.location = location;

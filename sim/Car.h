@@ -23,6 +23,8 @@ void removeCar();
 // One frame of driving: the speed the driver chooses at the car's location, then the move. Returns
 // the new location.
 float driveFrame();
+// One frame driven by the player: throttle and brake from 0 to 1. Returns the new location.
+float driveFrameByHand(float throttle, float brake);
 // Sets the car to a location and speed (both as given, even when nonsense) for one report.
 void setCar(float location, float speed);
 float carLocation();

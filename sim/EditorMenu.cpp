@@ -10,12 +10,31 @@ namespace sim {
 namespace {
 
 using MenuFn = int (*)(const char* action, const char* argument);
+using GuiTreeFn = const char* (*)();
 constexpr const char* kMenuExport = "KorvaneSimulatorMenu";
+constexpr const char* kGuiTreeExport = "KorvaneSimulatorGui";
 
-// The entry of the plug-in that is loaded now (never loads it).
-MenuFn menuEntry() {
+// An entry of the plug-in that is loaded now (never loads it).
+void* pluginEntry(const char* name) {
     void* module = port::loadedModule(kPluginPath);
-    return module ? reinterpret_cast<MenuFn>(port::moduleSymbol(module, kMenuExport)) : nullptr;
+    return module ? port::moduleSymbol(module, name) : nullptr;
+}
+MenuFn menuEntry() { return reinterpret_cast<MenuFn>(pluginEntry(kMenuExport)); }
+
+bool printGuiTree(const Words& args, std::string& error) {
+    if (!args.empty()) {
+        error = "usage: gui";
+        return false;
+    }
+    auto entry = reinterpret_cast<GuiTreeFn>(pluginEntry(kGuiTreeExport));
+    const char* text = entry ? entry() : nullptr;
+    if (!text || !*text) {
+        std::printf("gui: not running\n");
+    } else {
+        std::printf("gui begin\n%sgui end\n", text);
+    }
+    std::fflush(stdout);
+    return true;
 }
 
 }  // namespace
@@ -50,6 +69,10 @@ void addEditorCommands(Script& script) {
                    }
                    return true;
                });
+    script.add("gui", "gui",
+               "prints the plug-in's GUI window tree between 'gui begin' and 'gui end', one line per window:\n"
+               "NAME-PATH TYPE visible|hidden enabled|disabled \"TEXT\" X,Y,W,H; 'gui: not running' without a GUI",
+               printGuiTree);
 }
 
 }  // namespace sim

@@ -4,35 +4,49 @@
 
 #include "Allocator.h"
 #include "Car.h"
+#include "Cameras.h"
 #include "CoDriverBank.h"
 #include "EventHub.h"
+#include "Damage.h"
+#include "Faults.h"
+#include "HostFrame.h"
+#include "HostMemory.h"
+#include "ReplayClock.h"
+#include "HostTexts.h"
 #include "SoundPlayer.h"
 #include "Stage.h"
+
+struct rbr::abi::HostFrameObject {
+    uint64_t frames = 0;  // frames drawn through the call site
+};
 
 namespace sim {
 
 namespace {
-// Headless: nothing is drawn.
-void drawHud() {}
 
-// The host has no texts for the plug-in's keys.
-const wchar_t* textLookup(const char*) { return nullptr; }
+rbr::abi::HostFrameObject g_frameObject;
+}  // namespace
+
+rbr::abi::HostFrameObject* frameObject() { return &g_frameObject; }
+
+void RBR_THISCALL frameDraw(rbr::abi::HostFrameObject* self) {
+    if (self != &g_frameObject) {
+        reportFault("the per-frame drawing call arrived with another object than the host's");
+        return;
+    }
+    ++self->frames;
 }
 
-void frameDraw() {}
+void callFrameSite() {
+    if (code().frameDrawCall) code().frameDrawCall(&g_frameObject);
+}
 
 int32_t realCounter(int64_t* out) {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    if (out) *out = static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;  // 1 GHz counter
+    if (out) *out = clockNanos();  // 1 GHz counter
     return 1;
 }
 
-uint32_t realTickCount() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
-}
+uint32_t realTickCount() { return static_cast<uint32_t>(clockNanos() / 1000000); }
 
 void bindHostFunctions(rbr::abi::HostFunctions& f) {
     f = {};
@@ -51,11 +65,17 @@ void bindHostFunctions(rbr::abi::HostFunctions& f) {
     f.replayStep = &replayStep;
     f.replayRestart = &replayRestart;
     f.replaySeekEnd = &replaySeekEnd;
+    f.detachReplaySound = &detachReplaySound;
     f.drawHud = &drawHud;
-    f.textLookup = &textLookup;
+    f.textLookup = &hostText;
     f.bankSample = &bankSample;
     f.releaseBank = &releaseBank;
     f.frameDraw = &frameDraw;
+    f.damageContainerInit = &damageContainerInit;
+    f.damageContainerDestroy = &damageContainerDestroy;
+    f.tyreObjectInit = &tyreObjectInit;
+    f.wheelObjectInit = &wheelObjectInit;
+    f.buildCameraRecord = &buildCameraRecord;
 }
 
 }  // namespace sim

@@ -9,8 +9,12 @@ namespace sim {
 
 void bindHostFunctions(rbr::abi::HostFunctions& table);
 
-// The host's per-frame drawing call (reached through HostCode::frameDrawCall).
-void frameDraw();
+// The host's per-frame drawing call (reached through HostCode::frameDrawCall), made on the host's
+// frame object; a call with any other object is a fault of whoever redirected the call site.
+void RBR_THISCALL frameDraw(rbr::abi::HostFrameObject* self);
+rbr::abi::HostFrameObject* frameObject();
+// Draws one frame through the call site, as the host's frame drawing does.
+void callFrameSite();
 
 // The host's two clocks as its import slots hold them: the performance counter (writes the count,
 // returns non-zero) and the millisecond tick count.

@@ -1,9 +1,13 @@
 #include "HostMemory.h"
 
 #include <cstdio>
+#include <initializer_list>
 
+#include "Damage.h"
 #include "HostFunctions.h"
+#include "ReplayClock.h"
 #include "SystemPort.h"
+#include "core/host/HostOptions.h"
 
 namespace sim {
 
@@ -44,8 +48,18 @@ bool placeHostMemory() {
         return false;
     }
     bindHostFunctions(g_image->functions);
+    installReplaySound();
     g_image->hasCoDriverBank = 1;
+    g_image->playerCar = playerCarObject();
+    g_image->currentCamera = 1;  // the game starts on the external camera
+    for (int32_t* dash : {g_image->miniDash, g_image->fullDash}) {
+        dash[0] = 20;
+        dash[1] = 600;
+    }
     g_image->calloutLeadTime = kCalloutLeadTime;
+    // The host shows the next notes and the distance unless the player switches them off.
+    g_image->displayOptions[static_cast<int>(rbr::DisplayOption::ShowPaceNotes)] = 1;
+    g_image->displayOptions[static_cast<int>(rbr::DisplayOption::ShowDistance)] = 1;
     return true;
 }
 

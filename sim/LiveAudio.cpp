@@ -105,7 +105,13 @@ private:
     int saved_;
 };
 
-SDL_AudioDeviceID openOutput(SDL_AudioSpec& want, std::string& error) {
+// Mono float samples at the mix rate, `samples` a device buffer.
+SDL_AudioDeviceID openOutput(Uint16 samples, std::string& error) {
+    SDL_AudioSpec want{};
+    want.freq = audio::kMixRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = samples;
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio output: ") + SDL_GetError();
@@ -119,16 +125,12 @@ SDL_AudioDeviceID openOutput(SDL_AudioSpec& want, std::string& error) {
 
 // False when there is no output to play through (said in one line).
 bool play(const std::string& run, const std::vector<float>& mix, const std::vector<Call>& calls) {
-    SDL_AudioSpec want{};
-    want.freq = audio::kMixRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    want.samples = 1024;
+    constexpr Uint16 kBuffer = 1024;
     std::string error;
-    const SDL_AudioDeviceID device = openOutput(want, error);
+    const SDL_AudioDeviceID device = openOutput(kBuffer, error);
     if (device == 0) {
         withoutLiveAudio(error);
-        SDL_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     const double seconds = static_cast<double>(mix.size()) / audio::kMixRate;
@@ -138,7 +140,7 @@ bool play(const std::string& run, const std::vector<float>& mix, const std::vect
     if (SDL_QueueAudio(device, mix.data(), total) != 0) {
         withoutLiveAudio(std::string("cannot queue the callouts: ") + SDL_GetError());
         SDL_CloseAudioDevice(device);
-        SDL_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     SDL_PauseAudioDevice(device, 0);
@@ -159,9 +161,9 @@ bool play(const std::string& run, const std::vector<float>& mix, const std::vect
         if (left == 0 || elapsed.count() > seconds + 2) break;
         SDL_Delay(10);
     }
-    SDL_Delay(2 * 1000 * want.samples / audio::kMixRate);  // what the device still holds
+    SDL_Delay(2 * 1000 * kBuffer / audio::kMixRate);  // what the device still holds
     SDL_CloseAudioDevice(device);
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return true;
 }
 
@@ -190,6 +192,43 @@ void playCalloutsLive() {
     if (!played) std::printf("live: no callouts to play\n");
 #else
     withoutLiveAudio("korvane-sim was built without live audio");
+#endif
+}
+
+LiveStream::LiveStream(double runTime) {
+#if KORVANE_LIVE_AUDIO
+    std::string error;
+    device_ = openOutput(512, error);  // a small buffer: the calls follow the car closely
+    if (device_ == 0) {
+        withoutLiveAudio(error);
+        return;
+    }
+    queued_ = static_cast<size_t>(runTime * audio::kMixRate);
+    SDL_PauseAudioDevice(device_, 0);
+#else
+    (void)runTime;
+    withoutLiveAudio("korvane-sim was built without live audio");
+#endif
+}
+
+LiveStream::~LiveStream() {
+#if KORVANE_LIVE_AUDIO
+    if (device_) SDL_CloseAudioDevice(device_);
+#endif
+}
+
+void LiveStream::update(double runTime) {
+#if KORVANE_LIVE_AUDIO
+    if (!device_) return;
+    const auto until = static_cast<size_t>(runTime * audio::kMixRate);
+    if (until <= queued_) return;
+    static std::vector<float> chunk;
+    chunk.resize(until - queued_);
+    copyMix(queued_, chunk.size(), chunk.data());
+    SDL_QueueAudio(device_, chunk.data(), static_cast<Uint32>(chunk.size() * sizeof(float)));
+    queued_ = until;
+#else
+    (void)runTime;
 #endif
 }
 

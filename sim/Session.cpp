@@ -11,9 +11,12 @@
 #include "CalloutSummary.h"
 #include "Car.h"
 #include "CoDriverBank.h"
+#include "Damage.h"
 #include "EventHub.h"
+#include "HostFrame.h"
 #include "HostMemory.h"
 #include "HostNames.h"
+#include "ReplayClock.h"
 #include "SoundPlayer.h"
 #include "Stage.h"
 #include "core/GameMode.h"
@@ -27,7 +30,7 @@ namespace {
 constexpr int kReplayPlaying = 2, kReplayPaused = 4;
 constexpr int kMaxFrames = 60 * 60 * 60;  // an hour of driving ends any run
 
-double g_runTime = 0;
+double g_runTime = 0;  // seconds of reports so far, the sound player's clock
 
 bool parseFloat(const std::string& text, float& value) {
     char* end = nullptr;
@@ -61,7 +64,8 @@ struct PlayedSnapshot {
     }
 };
 
-// One position report, as the game makes it every frame of a stage or replay.
+}  // namespace
+
 void reportFrame() {
     auto& img = image();
     setSoundClock(g_runTime, img.stageClock, carLocation());
@@ -80,9 +84,18 @@ void reportFrame() {
     countReport(snapshot.table, snapshot.played, now, count, queuedAfter - queuedBefore);
     if (queuedAfter > queuedBefore)
         noteCalls(calledNotes(snapshot.table, snapshot.played, now, count), queuedBefore, queuedAfter);
-    if (code().frameDrawCall) code().frameDrawCall();
+    hostFrame();
     g_runTime += kFrameSeconds;
 }
+
+void idleFrame() {
+    hostFrame();
+    g_runTime += kFrameSeconds;
+}
+
+double runTime() { return g_runTime; }
+
+namespace {
 
 // The end of a drive or replay: its callouts are written and the next run starts afresh.
 bool writeOutputs(std::string& error) {
@@ -101,6 +114,20 @@ bool needStage(std::string& error) {
     if (image().currentStage && image().car) return true;
     error = "no stage loaded (use 'stage N' first)";
     return false;
+}
+
+bool startReplay(std::string& error) {
+    if (!needStage(error)) return false;
+    if (frames().size() < 2) {
+        error = "nothing recorded to replay (use 'drive' first)";
+        return false;
+    }
+    copyDamageToReplay();  // the replay starts with the damage the run ended with
+    changeGameMode(rbr::gamemode::Replay);
+    replayRestart();
+    image().replay.state = kReplayPlaying;
+    beginReplay();
+    return true;
 }
 
 }  // namespace
@@ -165,35 +192,78 @@ void addGameCommands(Script& script) {
                    std::printf("reported %g m at %g m/s\n", at, speed);
                    return true;
                });
-    script.add("replay", "replay", "game mode 8 and play the recorded run from its start; writes the callouts as drive does",
+    script.add("replay", "replay",
+               "game mode 8 and play the recorded run from its start to its end or a pause, on the manual clock;\n"
+               "writes the callouts as drive does",
                [](const Words& args, std::string& error) {
                    if (!args.empty()) {
                        error = "usage: replay";
                        return false;
                    }
-                   if (!needStage(error)) return false;
-                   if (frames().size() < 2) {
-                       error = "nothing recorded to replay (use 'drive' first)";
-                       return false;
-                   }
-                   auto& img = image();
-                   changeGameMode(rbr::gamemode::Replay);
-                   replayRestart();
-                   img.replay.state = kReplayPlaying;
+                   if (!startReplay(error)) return false;
+                   const bool wasManual = manualClock();
+                   setManualClock(true);  // no waiting in a script, whatever the replay's speed
                    int reports = 0;
                    for (;;) {
-                       img.stageClock = frames()[replayCursor()].rest[1];
-                       reportFrame();
+                       replayFrame();
                        ++reports;
-                       if (img.replay.state == kReplayPaused) {
+                       if (image().replay.state == kReplayPaused) {
                            std::printf("replay paused at %.1f m\n", carLocation());
                            break;
                        }
-                       if (replayStep() != 0) break;
+                       if (replayCursor() + 1 >= static_cast<int>(frames().size()) || reports >= kMaxFrames) break;
+                       advanceClock(kFrameSeconds);
                    }
+                   setManualClock(wasManual);
                    std::printf("replayed to %.1f m (%d reports)\n", carLocation(), reports);
                    return writeOutputs(error);
                });
+    script.add("replay-start", "replay-start", "game mode 8 with the recorded run at its start, playing; no frame yet",
+               [](const Words& args, std::string& error) {
+                   if (!args.empty()) {
+                       error = "usage: replay-start";
+                       return false;
+                   }
+                   return startReplay(error);
+               });
+    script.add("replay-for", "replay-for SECONDS",
+               "SECONDS of host time in the running replay, a frame every 1/60 s on the manual clock; prints the\n"
+               "replay clock (the executable's counter slot), the car and the replay sound's calls",
+               [](const Words& args, std::string& error) {
+                   float seconds = 0;
+                   if (args.size() != 1 || !parseFloat(args[0], seconds) || !(seconds >= 0) || seconds > 3600) {
+                       error = "usage: replay-for SECONDS";
+                       return false;
+                   }
+                   if (image().gameMode != rbr::gamemode::Replay || frames().size() < 2) {
+                       error = "no replay running (use 'replay-start')";
+                       return false;
+                   }
+                   setManualClock(true);
+                   const size_t samplesBefore = soundStats().samples;
+                   for (long n = std::lround(seconds / kFrameSeconds); n > 0; --n) {
+                       advanceClock(kFrameSeconds);
+                       replayFrame();
+                   }
+                   std::printf("replay clock %.3f s, stage clock %.3f s, car at %.1f m, state %d, replay sounds %lu\n",
+                               replayClock(), image().stageClock, carLocation(), image().replay.state,
+                               replaySoundCalls());
+                   std::string samples;
+                   for (size_t i = samplesBefore; i < soundStats().samples; ++i) samples += " " + timelineSample(i);
+                   std::printf("replay samples%s\n", samples.c_str());
+                   return true;
+               });
+    script.add("clock", "clock manual|real",
+               "the host's real clock behind its import slots: manual (moved only by frames the script plays) or\n"
+               "the machine's",
+               [](const Words& args, std::string& error) {
+                   if (args.size() != 1 || (args[0] != "manual" && args[0] != "real")) {
+                       error = "usage: clock manual|real";
+                       return false;
+                   }
+                   setManualClock(args[0] == "manual");
+                   return true;
+                });
     script.add("driver", "driver demo|fast",
                "the driver of the next drives: demo brakes for the calls ahead (up to 50 m/s); fast drives flat "
                "out at up to 45 m/s",

@@ -153,6 +153,11 @@ std::string timelineSample(size_t index) {
     return index < t.size() ? t[index].sample : std::string();
 }
 
+void copyMix(size_t from, size_t count, float* out) {
+    const auto& mix = player().mix;
+    for (size_t i = 0; i < count; ++i) out[i] = from + i < mix.size() ? mix[from + i] : 0.f;
+}
+
 SampleTiming timelineTiming(size_t index) {
     auto& t = player().timeline;
     if (index >= t.size()) return {0, -1, 0};

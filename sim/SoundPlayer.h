@@ -27,6 +27,9 @@ SoundStats soundStats();
 // The name of the i-th sample handed over (as in callouts.tsv); empty past the end.
 std::string timelineSample(size_t index);
 
+// Copies `count` samples of the mix from sample `from` on (silence past its end), for playing it live.
+void copyMix(size_t from, size_t count, float* out);
+
 struct SampleTiming {
     double queued;   // run time it was handed over
     double start;    // run time it starts speaking; negative when it never sounds

@@ -33,6 +33,11 @@ bool pageWritable(const void* address);
 double processorSeconds();
 double residentMegabytes();
 
+// The GL driver takes and gives back large blocks every frame. glibc maps such blocks fresh each time
+// (page faults on every frame) until some free happens to raise its threshold, so frame times would
+// depend on what was loaded before. A fixed threshold keeps them on the heap (nothing to do elsewhere).
+void keepLargeBlocksOnHeap();
+
 // Ends the process at once, without running exit handlers.
 [[noreturn]] void exitNow(int code);
 

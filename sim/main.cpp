@@ -1,4 +1,4 @@
-// korvane-sim: the host game, simulated headless, for the plug-in's whole-behaviour tests and the demo.
+// korvane-sim: the host game, simulated, for the plug-in's whole-behaviour tests, the demo and play.
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -10,14 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "Cameras.h"
 #include "Commands.h"
+#include "DamageCommands.h"
 #include "EditorMenu.h"
 #include "Faults.h"
 #include "HostMemory.h"
 #include "IniFile.h"
 #include "LiveAudio.h"
+#include "Play.h"
 #include "Script.h"
 #include "Session.h"
+#include "WindowCommands.h"
 #include "Soak.h"
 #include "SystemPort.h"
 
@@ -27,6 +31,9 @@ const char* const kUsage =
     "usage: korvane-sim run [--live] SCRIPT  run a script file (\"-\" reads standard input)\n"
     "       korvane-sim demo [--live]        load the plug-in, draw its front-end page, print Korvane.ini;\n"
     "                                        then drive and replay stage 1 when Maps/tracks.ini names it\n"
+    "       korvane-sim play [STAGE] [--frames N]  play stage STAGE (default 1) in a window at real speed,\n"
+    "                                        the plug-in's GUI over it, the co-driver heard live (for N\n"
+    "                                        frames, or until the window is closed)\n"
     "       korvane-sim soak CYCLES [METRES]  the script command soak (see below) in this game folder\n"
     "       korvane-sim --help\n"
     "--live: afterwards, play the session's callouts through the default audio output at real speed.\n";
@@ -51,6 +58,26 @@ const char* const kExitCodes =
     "second free, broken listener-list use, an exception escaping into the host). Faults are\n"
     "reported on standard error as \"korvane-sim: FAULT: ...\".\n";
 
+bool parseCount(const std::string& text, long max, long& value) {
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && value >= 0 && value <= max;
+}
+
+// play [STAGE] [--frames N]
+bool playArgs(std::vector<std::string> args, int& stage, long& frames) {
+    stage = 1;
+    frames = 0;
+    if (args.size() >= 2 && args[args.size() - 2] == "--frames") {
+        if (!parseCount(args.back(), 1000000, frames) || frames == 0) return false;
+        args.resize(args.size() - 2);
+    }
+    long n = 1;
+    if (args.size() > 1 || (args.size() == 1 && !parseCount(args[0], 99, n))) return false;
+    stage = static_cast<int>(n);
+    return true;
+}
+
 int finish(int code) {
     std::cout.flush();
     std::fflush(stdout);
@@ -62,16 +89,20 @@ int finish(int code) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(true);
+    sim::port::keepLargeBlocksOnHeap();
     sim::Script script;
     sim::addCommands(script);
     sim::addGameCommands(script);
     sim::addEditorCommands(script);
     sim::addLiveCommands(script);
+    sim::addWindowCommands(script);
     sim::addSoakCommand(script);
+    sim::addDamageCommands(script);
+    sim::addCameraCommands(script);
 
     std::string command = argc > 1 ? argv[1] : "";
     if (command == "--help" || command == "-h") {
-        std::cout << kUsage << kAbout << script.helpText() << kExitCodes;
+        std::cout << kUsage << kAbout << script.helpText() << "\nplay: " << sim::kPlayControls << kExitCodes;
         return sim::kExitOk;
     }
     std::vector<std::string> rest(argv + std::min(argc, 2), argv + argc);
@@ -82,8 +113,11 @@ int main(int argc, char** argv) {
     }
     bool demo = command == "demo" && rest.empty();
     bool run = command == "run" && rest.size() == 1;
+    int playStage = 0;
+    long playFrames = 0;
+    bool play = command == "play" && !live && playArgs(rest, playStage, playFrames);
     bool soak = command == "soak" && !rest.empty() && rest.size() <= 2;
-    if (!demo && !run && !soak) {
+    if (!demo && !run && !play && !soak) {
         std::cerr << kUsage;
         return sim::kExitUsage;
     }
@@ -115,6 +149,7 @@ int main(int argc, char** argv) {
         return sim::kExitScriptError;
     }
     if (!sim::placeHostMemory()) return sim::kExitScriptError;
+    if (play) return finish(sim::play(script, playStage, playFrames));
     if (demo && !sim::iniValue("Maps/tracks.ini", "Map01", "TrackName", "").empty())
         demoText.str(std::string(sim::kDemoScript) + sim::kDemoStageScript);
     const int code = script.run(*in, source);

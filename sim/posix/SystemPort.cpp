@@ -1,6 +1,7 @@
 #include "SystemPort.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <link.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -112,5 +113,10 @@ double residentMegabytes() {
 }
 
 void exitNow(int code) { _exit(code); }
+
+void keepLargeBlocksOnHeap() {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+}
 
 }  // namespace sim::port

@@ -92,4 +92,6 @@ double residentMegabytes() {
 
 void exitNow(int code) { _exit(code); }
 
+void keepLargeBlocksOnHeap() {}
+
 }  // namespace sim::port

@@ -21,10 +21,14 @@ MessageReporter*& installed() {
 
 }  // namespace
 
-MessageReporter& messageReporter() {
+MessageReporter& printingReporter() {
     static PrintingReporter printing;
+    return printing;
+}
+
+MessageReporter& messageReporter() {
     MessageReporter* reporter = installed();
-    return reporter ? *reporter : printing;
+    return reporter ? *reporter : printingReporter();
 }
 
 void setMessageReporter(MessageReporter* reporter) { installed() = reporter; }

@@ -1,6 +1,6 @@
 #pragma once
-// Where the pace-note code reports to the user. The GUI's message box takes this over once it
-// exists; until then a report is printed on the standard output.
+// Where the pace-note code reports to the user: the GUI's message box once the GUI runs; before that,
+// and without a GUI, a report is printed on the standard output.
 #include <string>
 
 namespace rbr::pacenotes {
@@ -13,6 +13,8 @@ public:
 
 // The installed reporter, or the printing one when none is installed.
 MessageReporter& messageReporter();
+// The reporter that prints a message on the standard output, where the simulator's scripts read it.
+MessageReporter& printingReporter();
 // Null restores the printing reporter. The reporter must outlive its installation.
 void setMessageReporter(MessageReporter* reporter);
 

@@ -5,8 +5,11 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 
+#include "camera/CameraManager.h"
+#include "camera/DashPositions.h"
 #include "codriver/PaceNoteHandler.h"
 #include "core/GameMode.h"
+#include "core/ReplayTime.h"
 #include "core/Settings.h"
 #include "core/host/Host.h"
 #include "pacenotes/Log.h"
@@ -23,20 +26,6 @@ constexpr const char* kFillPaceNotes = "rbr::pacenotes::PaceNoteManager::fillPac
 bool guiEnabled() { return EnableGuiSetting().read(); }
 
 uint32_t otherKind(uint32_t kind) { return kind == ids::PacenotesFile ? ids::RangesFile : ids::PacenotesFile; }
-
-// The fractional frame position of a location among the recorded frames; 0 when it is not covered.
-float framePosition(float location) {
-    int32_t count = 0;
-    const abi::HostFrame* frames = recordedFrames(count);
-    if (count < 2 || !(location > 0.0f)) return 0.0f;
-    for (int32_t i = 0; i + 1 < count; ++i) {
-        const float a = frames[i].location, b = frames[i + 1].location;
-        if (a == location) return static_cast<float>(i);
-        if (a < location && location <= b) return static_cast<float>(i) + (location - a) / (b - a);
-    }
-    if (frames[count - 1].location == location) return static_cast<float>(count - 1);
-    return 0.0f;
-}
 
 }  // namespace
 
@@ -226,7 +215,7 @@ void PaceNoteManager::jumpTo(float location) {
     if (mode == gamemode::Driving) {
         session_.jumpWhileDriving(location, frame);
     } else if (mode == gamemode::Replay) {
-        // Seeking a replay comes with the replay time control; until then the replay stays where it is.
+        if (abi::HostReplay* replay = replayPlayer()) seekReplay(*replay, location);
     }
     if (std::optional<PaceNoteList> list = PaceNoteList::current()) list->resetPlayedFrom(location);
 }
@@ -236,7 +225,8 @@ void PaceNoteManager::jumpTo(float location) {
 void PaceNoteManager::onGameMode(int32_t newMode) {
     if (gameMode() == gamemode::Menus) {
         session_.applyPatches();
-        // The camera model and the dashboard positions come with the camera editor.
+        rbr::config::camera::CameraManager::getInstance();
+        rbr::config::camera::loadDashPositions();
         if (guiEnabled() && !dialogSubscription_) {
             dialogSubscription_ =
                 FileDialogChannel::instance().subscribe([this](const FileDialogResult& r) { onFileDialogResult(r); });

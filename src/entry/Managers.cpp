@@ -3,11 +3,21 @@
 #include "codriver/PaceNoteHandler.h"
 #include "editor/PaceNoteManager.h"
 
+#ifdef KORVANE_HAS_GUI
+#include "ui/cegui/PaceNoteUiManager.h"
+#endif
+
 namespace rbr {
 
 void createManagers(bool enableGui) {
-    // No GUI manager is built yet; enableGui decides only whether the manager's events fire.
+    // The GUI manager's game-mode listener goes first, so that the GUI runs before the editor's own
+    // start-up at the first game-mode change can have a message for the user. The Windows build has
+    // no GUI library yet.
+#ifdef KORVANE_HAS_GUI
+    if (enableGui) ui::cegui::PaceNoteUiManager::getInstance();
+#else
     (void)enableGui;
+#endif
     pacenotes::PaceNoteHandler::getInstance();
     pacenotes::PaceNoteManager::getInstance();
 }

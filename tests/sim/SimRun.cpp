@@ -126,9 +126,13 @@ void GameFolder::addStage(int number, const std::vector<rbr::pacenotes::PaceNote
     write("Maps/tracks.ini", ini + "[Map" + name + "]\nTrackName=Maps\\stage" + name + "\n");
 }
 
-SimResult GameFolder::run(const std::string& script) const {
+SimResult GameFolder::run(const std::string& script) const { return start({"run", "-"}, script); }
+
+SimResult GameFolder::runProgram(const std::vector<std::string>& args) const { return start(args, ""); }
+
+SimResult GameFolder::start(const std::vector<std::string>& args, const std::string& input) const {
     const fs::path scriptFile = scratch_ / "script.txt", outFile = scratch_ / "out.txt", errFile = scratch_ / "err.txt";
-    std::ofstream(scriptFile) << script;
+    std::ofstream(scriptFile) << input;
     const std::string program = (root_ / "korvane-sim").string();
     const bool dropPrivileges = readOnly_ && geteuid() == 0;
     if (dropPrivileges) {
@@ -147,7 +151,10 @@ SimResult GameFolder::run(const std::string& script) const {
         dup2(out, 1);
         dup2(err, 2);
         if (dropPrivileges && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
-        execl(program.c_str(), program.c_str(), "run", "-", static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;

@@ -51,8 +51,12 @@ public:
 
     // Runs `korvane-sim run -` with the script on standard input.
     SimResult run(const std::string& script) const;
+    // Runs korvane-sim with these arguments and nothing on standard input.
+    SimResult runProgram(const std::vector<std::string>& args) const;
 
 private:
+    SimResult start(const std::vector<std::string>& args, const std::string& input) const;
+
     std::filesystem::path root_;
     std::filesystem::path scratch_;  // script and captured output, outside the game folder
     bool readOnly_ = false;

@@ -20,22 +20,22 @@ bool parseNumber(const std::string& text, float& value) {
 
 }  // namespace
 
-std::optional<SpeedProfile> SpeedProfile::parse(const std::string& spec, std::string& error) {
+std::optional<SpeedProfile> SpeedProfile::parse(const std::string& given, std::string& error) {
     float constant = 0;
-    if (parseNumber(spec, constant)) {
+    if (parseNumber(given, constant)) {
         if (constant <= 0) {
-            error = "a speed must be above 0 m/s: " + spec;
+            error = "a speed must be above 0 m/s: " + given;
             return std::nullopt;
         }
         return SpeedProfile(constant);
     }
-    std::ifstream in(spec);
+    std::ifstream in(given);
     if (!in) {
-        error = "neither a speed in m/s nor a readable speed profile: " + spec;
+        error = "neither a speed in m/s nor a readable speed profile: " + given;
         return std::nullopt;
     }
     SpeedProfile profile;
-    profile.source_ = spec;
+    profile.source_ = given;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -47,17 +47,17 @@ std::optional<SpeedProfile> SpeedProfile::parse(const std::string& spec, std::st
         float location = 0, speed = 0;
         if (!parseNumber(a, location) || !parseNumber(b, speed)) {
             if (number == 1) continue;  // the header
-            error = spec + ":" + std::to_string(number) + ": not \"location<TAB>speed\"";
+            error = given + ":" + std::to_string(number) + ": not \"location<TAB>speed\"";
             return std::nullopt;
         }
         if (speed < 0) {
-            error = spec + ":" + std::to_string(number) + ": a negative speed";
+            error = given + ":" + std::to_string(number) + ": a negative speed";
             return std::nullopt;
         }
         profile.rows_.emplace_back(location, speed);
     }
     if (profile.rows_.empty()) {
-        error = spec + ": no rows of location and speed";
+        error = given + ": no rows of location and speed";
         return std::nullopt;
     }
     std::stable_sort(profile.rows_.begin(), profile.rows_.end(),

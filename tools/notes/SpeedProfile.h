@@ -11,9 +11,9 @@ namespace korvane::tools {
 class SpeedProfile {
 public:
     explicit SpeedProfile(float constant = 20.0f) : constant_(constant) {}
-    // SPEC is a speed in m/s ("18", "45.5") or the path of a TSV file with lines "location<TAB>speed"
+    // SPEED is a speed in m/s ("18", "45.5") or the path of a TSV file with lines "location<TAB>speed"
     // (a first line that is not two numbers is a header). None with `error` set when neither works.
-    static std::optional<SpeedProfile> parse(const std::string& spec, std::string& error);
+    static std::optional<SpeedProfile> parse(const std::string& given, std::string& error);
 
     // m/s at a location: the constant, or linear between rows and the end rows' speed beyond them.
     float at(float location) const;

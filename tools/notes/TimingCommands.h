@@ -9,7 +9,7 @@
 namespace korvane::tools {
 
 struct TimingOptions {
-    std::string speed;    // SPEC: m/s or a TSV speed profile; empty: the default of the command
+    std::string speed;    // SPEED: m/s or a TSV speed profile; empty: the default of the command
     float leadTime = 2.0f;  // the host's call-out lead time, seconds
     double early = 0.0;   // a call must end this long before its note
 };

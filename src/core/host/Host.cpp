@@ -90,6 +90,60 @@ void* mainWindow() {
     return image ? image->mainWindow : nullptr;
 }
 
+uint8_t* playerCar() {
+    abi::HostImage* image = hostImage();
+    return image ? image->playerCar : nullptr;
+}
+
+int32_t currentCamera() {
+    abi::HostImage* image = hostImage();
+    return image ? image->currentCamera : 0;
+}
+
+int32_t currentCarIndex() {
+    abi::HostImage* image = hostImage();
+    return image ? image->currentCarIndex : 0;
+}
+
+int32_t replayStepCounter() {
+    abi::HostImage* image = hostImage();
+    return image ? image->replayStepCounter : 0;
+}
+
+abi::HostCameraRecord* interiorCameraRecord(int camera) {
+    abi::HostImage* image = hostImage();
+    const int index = camera - abi::kFirstInteriorCamera;
+    if (!image || index < 0 || index >= abi::kInteriorCameras) return nullptr;
+    return &image->interiorCameras[index];
+}
+
+void setHideExterior(bool hide) {
+    if (abi::HostImage* image = hostImage()) image->hideExterior = hide ? 1 : 0;
+}
+
+void setCarViewMode(int32_t mode) {
+    if (abi::HostImage* image = hostImage()) image->carViewMode = mode;
+}
+
+bool hasDashboardObject() {
+    abi::HostImage* image = hostImage();
+    return image && image->dashboard;
+}
+
+DashPosition miniDashPosition() {
+    abi::HostImage* image = hostImage();
+    if (!image) return {};
+    if (image->dashboard) return {image->dashboard->miniDash, nullptr};
+    return {nullptr, image->miniDash};
+}
+
+DashPosition fullDashPosition() {
+    abi::HostImage* image = hostImage();
+    if (!image) return {};
+    if (image->dashboard) return {image->dashboard->fullDash, nullptr};
+    return {nullptr, image->fullDash};
+}
+
 bool calloutSuspended(const abi::HostStage* stage) { return stage && stage->calloutSuspended != 0; }
 
 int32_t stageNumber() {
@@ -221,6 +275,50 @@ const void* bankSample(const char* name, int32_t index, uint32_t& length) {
 void releaseBank() {
     abi::HostFunctions* f = functions();
     if (f && f->releaseBank) f->releaseBank();
+}
+
+abi::HostListener* detachReplaySound() {
+    abi::HostFunctions* f = functions();
+    return f && f->detachReplaySound ? f->detachReplaySound() : nullptr;
+}
+
+void reattachReplaySound(abi::HostListener* node) {
+    abi::HostFunctions* f = functions();
+    abi::HostImage* image = hostImage();
+    if (f && f->addListener && image && node) f->addListener(&image->lists.replaySound, node);
+}
+
+bool buildCameraRecord(float* record, const float* pos, const float* target, const float* up) {
+    abi::HostFunctions* f = functions();
+    if (!f || !f->buildCameraRecord) return false;
+    f->buildCameraRecord(record, pos, target, up);
+    return true;
+}
+
+bool damageContainerInit(abi::HostDamageContainer& container) {
+    abi::HostFunctions* f = functions();
+    if (!f || !f->damageContainerInit) return false;
+    f->damageContainerInit(&container);
+    return true;
+}
+
+void damageContainerDestroy(abi::HostDamageContainer& container) {
+    abi::HostFunctions* f = functions();
+    if (f && f->damageContainerDestroy) f->damageContainerDestroy(&container);
+}
+
+bool tyreObjectInit(abi::HostDamagedObject* object, int32_t partId, int32_t corner) {
+    abi::HostFunctions* f = functions();
+    if (!f || !f->tyreObjectInit) return false;
+    f->tyreObjectInit(object, partId, corner);
+    return true;
+}
+
+bool wheelObjectInit(abi::HostDamagedObject* object, int32_t partId, int32_t corner) {
+    abi::HostFunctions* f = functions();
+    if (!f || !f->wheelObjectInit) return false;
+    f->wheelObjectInit(object, partId, corner);
+    return true;
 }
 
 }  // namespace rbr

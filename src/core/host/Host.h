@@ -42,6 +42,22 @@ std::optional<float> carRawPosition();         // none without a car object
 abi::HostReplay* replayPlayer();
 void* graphicsDevice();
 void* mainWindow();
+uint8_t* playerCar();                          // null without a car object
+int32_t currentCamera();                       // id of the camera in use, 0 without a host
+int32_t currentCarIndex();                     // the player's car in the host's car list
+int32_t replayStepCounter();
+// The record of interior camera 3, 4 or 5; null for any other id or without a host.
+abi::HostCameraRecord* interiorCameraRecord(int camera);
+void setHideExterior(bool hide);
+void setCarViewMode(int32_t mode);
+// The dashboards' positions: float pairs while the dashboard object exists, integer pairs otherwise.
+bool hasDashboardObject();
+struct DashPosition {
+    float* floats = nullptr;                   // the float form, or null
+    int32_t* ints = nullptr;                   // the integer form, or null
+};
+DashPosition miniDashPosition();
+DashPosition fullDashPosition();
 bool calloutSuspended(const abi::HostStage* stage);
 int32_t stageNumber();                         // 0 without a stage
 std::string trackVariant();                    // empty without a stage
@@ -69,7 +85,18 @@ void replayRestart();
 void replaySeekEnd();
 void drawHud();
 const wchar_t* textLookup(const char* key);    // null when unknown
+// Fills the first 12 floats of `record`; false without a host.
+bool buildCameraRecord(float* record, const float* pos, const float* target, const float* up);
+// The host's damage container and damaged-object constructors; false (nothing done) without a host.
+bool damageContainerInit(abi::HostDamageContainer& container);
+void damageContainerDestroy(abi::HostDamageContainer& container);
+bool tyreObjectInit(abi::HostDamagedObject* object, int32_t partId, int32_t corner);
+bool wheelObjectInit(abi::HostDamagedObject* object, int32_t partId, int32_t corner);
 const void* bankSample(const char* name, int32_t index, uint32_t& length);
 void releaseBank();
+// The host's replay-sound node, unlinked while a paused replay is moved (null without one), and put
+// back into the event hub's replay-sound list afterwards.
+abi::HostListener* detachReplaySound();
+void reattachReplaySound(abi::HostListener* node);
 
 }  // namespace rbr

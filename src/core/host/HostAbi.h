@@ -83,4 +83,10 @@ struct HostListenerList {
     HostListener* tail;
 };
 
+// ---- The host's per-frame drawing call ----
+// A call inside the host's frame drawing, made on a host object; the plug-in redirects the call site
+// to its frame function, which must hand the same object on to the previous target.
+struct HostFrameObject;
+using FrameDrawFn = void(RBR_THISCALL*)(HostFrameObject* self);
+
 }  // namespace rbr::abi

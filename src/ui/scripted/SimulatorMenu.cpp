@@ -4,16 +4,26 @@
 //   KorvaneSimulatorMenu(action, argument) -> 0 done, 1 unknown action or bad argument, 2 failed,
 //                                             3 the editor is not there (GUI disabled or not started)
 // Actions: "save" (into the track file), "export-btb" / "export-tsv" / "import-btb" (argument: the file,
-// answered in place of the file dialog), "remove-all", "jump" (argument: metres), "mute" / "mute-replay"
-// (argument: on or off).
+// answered in place of the file dialog), "remove-all", "jump" (argument: metres), "replay-speed" (argument:
+// factor), "replay-pause" (in a replay), "mute" / "mute-replay" (argument: on or off), "car-damage"
+// (argument: on or off: the damage window), "damage-list" (prints the damage model's rows:
+// "damage ID SEVERITY \"NAME\" \"SEVERITY NAME\" \"DETAILS\""), and the camera actions of
+// SimulatorCameraMenu.cpp.
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "codriver/PaceNoteHandler.h"
+#include "core/GameMode.h"
+#include "core/ReplayTime.h"
+#include "core/host/Host.h"
 #include "core/Settings.h"
 #include "core/host/HostAbi.h"
 #include "editor/FileDialog.h"
 #include "editor/PaceNoteManager.h"
+#include "repair/DamagedObjectManager.h"
+#include "ui/scripted/SimulatorCameraMenu.h"
 
 namespace {
 
@@ -61,6 +71,19 @@ bool parseSwitch(const std::string& text, bool& value) {
     return true;
 }
 
+void printDamageList() {
+    auto& damage = rbr::repair::DamagedObjectManager::getInstance();
+    std::set<int> parts;
+    damage.collectShownParts(parts);
+    std::printf("damage block %s\n", damage.damageBlock() ? "set" : "none");
+    for (int id : parts) {
+        const int severity = damage.severityOf(id);
+        std::printf("damage %d %d \"%s\" \"%s\" \"%s\"\n", id, severity, damage.partName(id).c_str(),
+                    damage.severityName(severity).c_str(), damage.detailsText(id).c_str());
+    }
+    std::fflush(stdout);
+}
+
 int run(const std::string& action, const std::string& argument) {
     auto& manager = PaceNoteManager::getInstance();
     if (action == "save") return manager.saveToTrackFile() ? 0 : 2;
@@ -78,7 +101,29 @@ int run(const std::string& action, const std::string& argument) {
         manager.jumpTo(metres);
         return 0;
     }
+    if (action == "replay-speed") {
+        char* end = nullptr;
+        const float factor = std::strtof(argument.c_str(), &end);
+        if (argument.empty() || *end) return 1;
+        rbr::timeScaler().setSpeed(factor);
+        return 0;
+    }
+    if (action == "replay-pause") {
+        if (rbr::gameMode() != rbr::gamemode::Replay) return 1;
+        if (rbr::abi::HostReplay* replay = rbr::replayPlayer()) rbr::toggleReplayPause(*replay);
+        return 0;
+    }
+    if (const int camera = rbr::scripted::runCameraAction(action, argument); camera >= 0) return camera;
+    if (action == "damage-list") {
+        printDamageList();
+        return 0;
+    }
     bool on = false;
+    if (action == "car-damage" && parseSwitch(argument, on)) {
+        auto& damage = rbr::repair::DamagedObjectManager::getInstance();
+        damage.setShowCarDamage(on);
+        return damage.showCarDamage() == on ? 0 : 3;
+    }
     if (action == "mute" && parseSwitch(argument, on)) {
         rbr::pacenotes::PaceNoteHandler::getInstance().setMute(on);
         return 0;

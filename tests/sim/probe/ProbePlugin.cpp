@@ -1,5 +1,6 @@
 // A stand-in plug-in that exercises the host's side of the boundary: listener lists, game-mode
-// changes, the allocator and position reports. Slot 5 selects an action (see `act`).
+// changes, the allocator, position reports, and the host's window through the platform's window
+// backend (subclassing, cursor, keys) and the per-frame drawing call. Slot 5 selects an action (see `act`).
 #include <link.h>
 
 #include <cstdio>
@@ -9,6 +10,8 @@
 
 #include "core/host/HostAbi.h"
 #include "core/host/HostImage.h"
+#include "platform/Memory.h"
+#include "platform/Window.h"
 
 using namespace rbr::abi;
 
@@ -84,6 +87,54 @@ Node g_second{{&kModeSlots, nullptr, nullptr, nullptr, 0, nullptr}, "second"};
 Node g_drivingOnly{{&kModeSlots, nullptr, nullptr, nullptr, 0, nullptr}, "driving-only"};
 Node g_position{{&kPositionSlots, nullptr, nullptr, nullptr, 0, nullptr}, "position"};
 
+// ---- the host's window ----
+namespace platform = rbr::platform;
+platform::WindowProc g_previousProc = nullptr;
+
+// Notes every message and hands it on unchanged, as a window hook must.
+platform::MessageResult RBR_WINAPI probeWindowProc(platform::WindowHandle window, uint32_t message,
+                                                   platform::WParam wParam, platform::LParam lParam) {
+    std::printf("probe message 0x%04x wParam 0x%08lx lParam 0x%08lx\n", message, static_cast<unsigned long>(wParam),
+                static_cast<unsigned long>(static_cast<uint32_t>(lParam)));
+    return platform::callWindowProc(g_previousProc, window, message, wParam, lParam);
+}
+
+FrameDrawFn g_previousFrame = nullptr;
+enum class FrameWork { HandOn, SwapObject, DrawHud } g_frameWork = FrameWork::HandOn;
+unsigned g_frames = 0;
+
+void RBR_THISCALL probeFrame(HostFrameObject* self) {
+    if (g_frames++ == 0) std::printf("probe frame call redirected\n");
+    static char other;
+    if (g_frameWork == FrameWork::DrawHud) g_image->functions.drawHud();
+    g_previousFrame(g_frameWork == FrameWork::SwapObject ? reinterpret_cast<HostFrameObject*>(&other) : self);
+}
+
+void redirectFrameCall(FrameWork work) {
+    auto* code = reinterpret_cast<HostCode*>(reinterpret_cast<uintptr_t>(g_image) - kHostImageOffset + kHostCodeOffset);
+    platform::Protection before{}, ignored{};
+    if (!platform::protectMemory(&code->frameDrawCall, sizeof code->frameDrawCall, platform::Protection::ReadWrite,
+                                 before))
+        return;
+    g_previousFrame = code->frameDrawCall;
+    g_frameWork = work;
+    code->frameDrawCall = &probeFrame;
+    platform::protectMemory(&code->frameDrawCall, sizeof code->frameDrawCall, before, ignored);
+}
+
+void describeWindow() {
+    auto* device = static_cast<HostGlDevice*>(g_image->graphicsDevice);
+    if (device)
+        std::printf("probe device kind %s %dx%d context %s\n", device->kind == kGlDeviceKind ? "OPGL" : "other",
+                    device->width, device->height, device->context ? "set" : "null");
+    else
+        std::printf("probe device none\n");
+    std::printf("probe window %s cursor %s scan Right 0x%02x A 0x%02x Home 0x%02x unknown 0x%02x\n",
+                g_image->mainWindow ? "set" : "none", platform::currentCursor() ? "set" : "none",
+                platform::virtualKeyToScanCode(0x27), platform::virtualKeyToScanCode('A'),
+                platform::virtualKeyToScanCode(0x24), platform::virtualKeyToScanCode(0xFF));
+}
+
 void act(uint32_t action) {
     auto& f = g_image->functions;
     switch (action) {
@@ -113,6 +164,16 @@ void act(uint32_t action) {
         }
         case 9: g_keepBlocks = true; break;
         case 10: g_addNodes = true; break;
+        case 16:
+            g_previousProc = platform::replaceWindowProc(g_image->mainWindow, &probeWindowProc);
+            std::printf("probe subclassed %s\n", g_previousProc ? "yes" : "no");
+            break;
+        case 17: std::printf("probe ShowCursor(FALSE) %d\n", platform::showCursor(false)); break;
+        case 18: std::printf("probe ShowCursor(TRUE) %d\n", platform::showCursor(true)); break;
+        case 19: describeWindow(); break;
+        case 20: redirectFrameCall(FrameWork::HandOn); break;
+        case 21: redirectFrameCall(FrameWork::SwapObject); break;
+        case 22: redirectFrameCall(FrameWork::DrawHud); break;
     }
 }
 

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Makes the README's pictures of the game in the simulator's window from scripted runs of demo stage 1
+# driven by the built-in driver and stopped part-way: docs/play.png with the plug-in's message box open
+# after saving the notes into the track file, docs/editor.png with the pace-note editor opened by a
+# double-click, the note ahead of the car highlighted.
+# Usage: docs/screenshot.sh   (under xvfb-run when there is no display)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+
+if [[ -z "${DISPLAY:-}" ]]; then
+  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+
+cmake --preset debug >/dev/null
+cmake --build --preset debug --target korvane-sim Korvane korvane_game_data korvane_demo_stages >/dev/null
+GAME=$(mktemp -d)
+trap 'rm -rf "$GAME"' EXIT
+cp -r "$ROOT/build/debug/game/." "$GAME/"
+
+"$GAME/korvane-sim" run - <<'SCRIPT'
+window
+load
+stage 1
+drive 1450
+menu save
+move 700 520
+frames 3
+screenshot play.png
+SCRIPT
+cp "$GAME/play.png" "$ROOT/docs/play.png"
+echo "docs/play.png written"
+
+"$GAME/korvane-sim" run - <<'SCRIPT'
+window
+load
+stage 1
+drive 1450
+dblclick 700 520
+move 705 520
+frames 40
+screenshot editor.png
+SCRIPT
+cp "$GAME/editor.png" "$ROOT/docs/editor.png"
+echo "docs/editor.png written"

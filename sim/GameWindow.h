@@ -1,0 +1,52 @@
+#pragma once
+// The host's main window: an SDL2 window with an OpenGL context, and the window system the plug-in's
+// posix window backend works on (platform/posix/WindowRecord.h). The image's mainWindow() and
+// graphicsDevice() name them while the window is open. Messages go through whatever procedure is
+// installed in the window record; the host's own procedure only notes what reached it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Window.h"
+
+namespace sim {
+
+// Opens the window (size from the host's RichardBurnsRally.ini XRes/YRes). A scripted window takes
+// input only from script commands: the real mouse and keyboard are ignored, so runs are repeatable.
+bool openWindow(bool scripted, std::string& error);
+bool windowOpen();
+bool windowScripted();
+int windowWidth();
+int windowHeight();
+// The window's position on the screen (WM_MOUSEWHEEL carries screen coordinates).
+void windowScreenPosition(int& x, int& y);
+
+// Sends a message through the window's current procedure, as the system does. False without a window.
+bool sendMessage(uint32_t message, rbr::platform::WParam wParam, rbr::platform::LParam lParam);
+
+// What reached the host's own window procedure since the last take.
+struct Message {
+    uint32_t message;
+    rbr::platform::WParam wParam;
+    rbr::platform::LParam lParam;
+};
+std::vector<Message> takeHostMessages();
+
+// The cursor's display counter and its ShowCursor calls so far.
+struct CursorState {
+    int32_t counter;
+    uint32_t showCalls, hideCalls;
+    bool shown;
+};
+CursorState cursorState();
+
+// Handles pending window-system events: closing the window, and the real input of an unscripted
+// window (turned into messages). Returns false once the player has closed the window.
+bool pumpEvents();
+bool windowClosed();
+// The frame drawn so far (before it is presented), top row first, RGB.
+void readFrame(std::vector<uint8_t>& rgb);
+// Shows or hides the real cursor as the display counter says and puts the frame on the screen.
+void presentFrame();
+
+}  // namespace sim

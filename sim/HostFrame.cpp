@@ -1,0 +1,44 @@
+#include "HostFrame.h"
+
+#include "GameWindow.h"
+#include "HostFunctions.h"
+#include "HostMemory.h"
+#include "PlayView.h"
+
+namespace sim {
+
+namespace {
+
+constexpr int kDriving = 1;
+
+FrameCounts g_counts{};
+
+}  // namespace
+
+void drawHud() {
+    ++g_counts.pluginHud;
+    if (windowOpen()) drawHudPanel();
+}
+
+bool hostFrame(std::vector<uint8_t>* capture) {
+    ++g_counts.frames;
+    if (!windowOpen()) {
+        callFrameSite();
+        return true;
+    }
+    const bool open = pumpEvents();
+    drawStageView();
+    // While driving the host shows its HUD; in a replay only a call of drawHud() does.
+    if (image().gameMode == kDriving) {
+        ++g_counts.hostHud;
+        drawHudPanel();
+    }
+    callFrameSite();
+    if (capture) readFrame(*capture);
+    presentFrame();
+    return open;
+}
+
+FrameCounts frameCounts() { return g_counts; }
+
+}  // namespace sim

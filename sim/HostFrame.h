@@ -1,0 +1,23 @@
+#pragma once
+// One frame of the host: window events, the view of the stage, the HUD, the per-frame drawing call
+// that the plug-in may redirect, and the frame on the screen. Without a window only the call is made.
+#include <cstdint>
+#include <vector>
+
+namespace sim {
+
+// Draws a frame; with `capture`, also reads it back (RGB, top row first) before it is presented.
+// False once the player has closed the window.
+bool hostFrame(std::vector<uint8_t>* capture = nullptr);
+
+// Host function drawHud(): the HUD of the current frame, under whatever is drawn after it.
+void drawHud();
+
+struct FrameCounts {
+    unsigned long frames;     // frames drawn
+    unsigned long hostHud;    // HUDs the host drew itself (while driving)
+    unsigned long pluginHud;  // HUDs drawn through drawHud()
+};
+FrameCounts frameCounts();
+
+}  // namespace sim

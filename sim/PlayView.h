@@ -1,0 +1,9 @@
+#pragma once
+// The simulator's picture of the game in the window: the stage's driveline from above around the car,
+// the car, the next pace notes, a map of the whole stage; and the HUD (stage clock, speed).
+namespace sim {
+
+void drawStageView();
+void drawHudPanel();
+
+}  // namespace sim

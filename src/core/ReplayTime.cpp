@@ -1,0 +1,176 @@
+#include "core/ReplayTime.h"
+
+#include <cmath>
+
+#include "core/GameMode.h"
+#include "core/host/Host.h"
+#include "platform/Clock.h"
+
+// The clocks the host imports are stdcall on 32-bit Windows.
+#if defined(_WIN32) && !defined(_WIN64)
+#define KORVANE_WINAPI __stdcall
+#else
+#define KORVANE_WINAPI
+#endif
+
+namespace rbr {
+
+namespace {
+
+using CounterFn = int32_t(KORVANE_WINAPI*)(int64_t*);
+using TickFn = uint32_t(KORVANE_WINAPI*)();
+
+int32_t KORVANE_WINAPI scaledCounterEntry(int64_t* out) { return timeScaler().scaledCounter(out); }
+uint32_t KORVANE_WINAPI scaledTickEntry() { return timeScaler().scaledTickCount(); }
+
+}  // namespace
+
+TimeScaler::TimeScaler() {
+    if (abi::HostImage* image = hostImage()) gameModeSource_ = &image->gameMode;
+    // Read the slots before anything patches them: they hold the host's real clocks.
+    if (abi::HostCode* code = hostCode()) {
+        realCounter_ = code->exeCounterImport;
+        realTick_ = code->exeTickImport;
+    }
+    counterFrequency_ = platform::performanceFrequency();
+    lastCounter_ = counterSum_ = readCounter();
+    lastTick_ = tickSum_ = readTick();
+}
+
+int64_t TimeScaler::readCounter() {
+    int64_t now = 0;
+    bool ok = realCounter_ ? reinterpret_cast<CounterFn>(realCounter_)(&now) != 0 : platform::performanceCounter(now);
+    return ok ? now : static_cast<int64_t>(readTick());
+}
+
+uint32_t TimeScaler::readTick() {
+    return realTick_ ? reinterpret_cast<TickFn>(realTick_)() : platform::tickCount();
+}
+
+bool TimeScaler::scaling() const {
+    return gameModeSource_ && *gameModeSource_ == gamemode::Replay && speed_ > 0.0f && speed_ != 1.0f;
+}
+
+int32_t TimeScaler::scaledCounter(int64_t* out) {
+    const int64_t now = readCounter();
+    int64_t delta = now - lastCounter_;
+    lastCounter_ = now;
+    if (scaling()) delta = static_cast<int64_t>(static_cast<double>(speed_) * static_cast<double>(delta));
+    counterSum_ += delta;
+    if (out) *out = counterSum_;
+    return 1;
+}
+
+uint32_t TimeScaler::scaledTickCount() {
+    const uint32_t now = readTick();
+    uint32_t delta = now - lastTick_;  // unsigned: a wrap still gives the true difference
+    lastTick_ = now;
+    if (scaling()) delta = static_cast<uint32_t>(static_cast<double>(speed_) * delta);
+    tickSum_ += delta;
+    return tickSum_;
+}
+
+void TimeScaler::install() {
+    abi::HostCode* code = hostCode();
+    if (!code) return;
+    void* counter = reinterpret_cast<void*>(&scaledCounterEntry);
+    void* tick = reinterpret_cast<void*>(&scaledTickEntry);
+    void* slots[4] = {&code->exeCounterImport, &code->dllCounterImport, &code->exeTickImport, &code->dllTickImport};
+    void* const* targets[4] = {&counter, &counter, &tick, &tick};
+    for (int i = 0; i < 4; ++i) {
+        if (patches_[i]) continue;
+        patches_[i] = std::make_unique<CodePatch>(sizeof(void*), slots[i], targets[i]);
+        patches_[i]->apply();
+    }
+}
+
+TimeScaler& timeScaler() {
+    static TimeScaler* scaler = [] {
+        static TimeScaler instance;
+        instance.install();
+        return &instance;
+    }();
+    return *scaler;
+}
+
+std::unique_ptr<ReplayPause>& replayPause() {
+    static std::unique_ptr<ReplayPause> pause;
+    return pause;
+}
+
+void restoreReplayMotion(abi::HostReplay& replay) {
+    std::unique_ptr<ReplayPause>& pause = replayPause();
+    if (!pause) return;
+    for (int i = 0; i < 4; ++i) replay.motion[i] = pause->motion[i];
+    pause.reset();
+}
+
+void toggleReplayPause(abi::HostReplay& replay) {
+    std::unique_ptr<ReplayPause>& pause = replayPause();
+    if (replay.state == kReplayPlaying) {
+        replay.state = kReplayPaused;
+        if (!pause) {
+            pause = std::make_unique<ReplayPause>();
+            for (int i = 0; i < 4; ++i) {
+                pause->motion[i] = replay.motion[i];
+                replay.motion[i] = 0.0f;
+            }
+            pauseSounds(1);
+        }
+    } else if (replay.state == kReplayPaused) {
+        if (pause) {
+            restoreReplayMotion(replay);
+            pauseSounds(0);
+        }
+        replay.state = kReplayPlaying;
+    }
+}
+
+float framePosition(const abi::HostFrame* frames, int32_t count, float t) {
+    if (!frames || count < 2 || !(t > 0.0f)) return 0.0f;
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        const float a = frames[i].location, b = frames[i + 1].location;
+        if (t == a) return static_cast<float>(i);
+        if (t == b) return static_cast<float>(i + 1);
+        if (a < t && t < b) return static_cast<float>(i) + (t - a) / (b - a);
+    }
+    return 0.0f;
+}
+
+float framePosition(float location) {
+    int32_t count = 0;
+    const abi::HostFrame* frames = recordedFrames(count);
+    return framePosition(frames, count, location);
+}
+
+int32_t seekReplay(abi::HostReplay& replay, float location) {
+    if (replay.state != kReplayPaused) return 1;
+    const float target = framePosition(location);
+    const std::optional<float> raw = carRawPosition();
+    abi::HostStage* stage = currentStage();
+    if (target < 0.0f || !raw || !stage) return 2;
+    const float here = framePosition(stageLocation(stage, *raw));
+    int64_t frame = static_cast<int64_t>(std::floor(here));
+    if (target < here) {
+        replayRestart();
+        frame = 0;
+    } else {
+        replay.state = kReplayPlaying;
+    }
+    // The replay's own sounds stay quiet while frames are skipped.
+    abi::HostListener* soundNode = detachReplaySound();
+    int32_t result = 2;
+    int32_t count = 0;
+    recordedFrames(count);
+    while (frame + 1 < count && frame + 1 <= target) {
+        result = replayStep();
+        ++frame;
+        if (result != 0) break;
+    }
+    if (soundNode) reattachReplaySound(soundNode);
+    replay.state = kReplayPaused;
+    if (result == 2) replaySeekEnd();
+    return result;
+}
+
+}  // namespace rbr

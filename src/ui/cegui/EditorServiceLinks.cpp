@@ -1,0 +1,49 @@
+#include "ui/cegui/EditorServiceLinks.h"
+
+#include <CEGUI/Event.h>
+
+#include "camera/CameraManager.h"
+#include "core/MessageReporter.h"
+#include "editor/PaceNoteManager.h"
+#include "ui/cegui/MessageBoxWindow.h"
+#include "ui/cegui/PaceNoteListWindow.h"
+#include "ui/cegui/PaceNoteUiManager.h"
+
+namespace rbr::ui::cegui {
+
+namespace {
+
+// The message box shows the message; the printed line stays for whoever reads the output (the
+// simulator's scripts).
+class MessageBoxReporter : public pacenotes::MessageReporter {
+public:
+    void show(const std::string& title, const std::string& text) override {
+        pacenotes::printingReporter().show(title, text);
+        MessageBoxWindow::getInstance().show(text, title);
+    }
+};
+
+bool mirrorEditorMode(const CEGUI::EventArgs&) {
+    const bool on = (PaceNoteUiManager::getInstance().modes() & ModePaceNoteEditor) != 0;
+    pacenotes::PaceNoteManager::getInstance().setActive(on);
+    return true;
+}
+
+// The camera model hears of every mode change, also of other windows' bits.
+bool mirrorCameraMode(const CEGUI::EventArgs&) {
+    const bool on = (PaceNoteUiManager::getInstance().modes() & ModeCameraEditor) != 0;
+    rbr::config::camera::CameraManager::getInstance().setActive(on);
+    return true;
+}
+
+}  // namespace
+
+void connectEditorService(PaceNoteUiManager& manager) {
+    static MessageBoxReporter reporter;
+    pacenotes::setMessageReporter(&reporter);
+    manager.subscribeEvent(PaceNoteUiManager::EventModeChanged, CEGUI::Event::Subscriber(&mirrorEditorMode));
+    PaceNoteListWindow::getInstance();
+    manager.subscribeEvent(PaceNoteUiManager::EventModeChanged, CEGUI::Event::Subscriber(&mirrorCameraMode));
+}
+
+}  // namespace rbr::ui::cegui

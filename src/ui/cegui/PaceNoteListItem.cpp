@@ -1,0 +1,27 @@
+#include "ui/cegui/PaceNoteListItem.h"
+
+namespace rbr::ui::cegui {
+
+PaceNoteListItem::PaceNoteListItem(int kind, pacenotes::PaceNoteRowPtr row)
+    : CEGUI::ListboxTextItem(""), kind_(kind), row_(std::move(row)) {
+    setSelectionBrushImage("TaharezLook/MultiListSelectionBrush");
+    setAutoDeleted(false);
+    setID(static_cast<CEGUI::uint>(row_->key()));
+    refresh();
+}
+
+bool PaceNoteListItem::operator<(const CEGUI::ListboxItem& rhs) const {
+    if (kind_ == pacenotes::PaceNoteRow::LocationColumn) {
+        if (const auto* other = dynamic_cast<const PaceNoteListItem*>(&rhs))
+            return other != this && row_->record.location < other->row_->record.location;
+    }
+    return CEGUI::ListboxTextItem::operator<(rhs);
+}
+
+void PaceNoteListItem::refresh() {
+    const std::string& text = row_->text(static_cast<pacenotes::PaceNoteRow::Column>(kind_));
+    setText(CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(text.c_str())));
+    setTextColours(CEGUI::Colour(row_->textColour()));
+}
+
+}  // namespace rbr::ui::cegui

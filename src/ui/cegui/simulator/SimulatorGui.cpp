@@ -1,0 +1,19 @@
+// The GUI's window tree for the host simulator's `gui` command. Only the Linux build for the simulator
+// has this entry; the Windows DLL exports nothing but RBR_CreatePlugin.
+//
+//   KorvaneSimulatorGui() -> the tree text (see ui/cegui/WindowTree.h), empty while the GUI does not run;
+//                            valid until the next call
+#include <string>
+
+#include "core/host/HostAbi.h"
+#include "ui/cegui/WindowTree.h"
+
+RBR_EXPORT const char* KorvaneSimulatorGui() {
+    static std::string text;
+    try {
+        text = rbr::ui::cegui::windowTreeText();
+    } catch (...) {
+        text.clear();  // never into the host
+    }
+    return text.c_str();
+}

@@ -1,0 +1,2 @@
+// Must not compile: the GUI sits above the editor service.
+#include "ui/cegui/PaceNoteUiManager.h"

@@ -1,0 +1,70 @@
+#include "GuiDump.h"
+
+#include <iomanip>
+#include <sstream>
+
+namespace simtest {
+
+namespace {
+
+// Calls `line` with the current "== NAME" for every line between "gui begin" and "gui end".
+template <class F>
+void forEachGuiLine(const std::string& out, F line) {
+    std::istringstream lines(out);
+    std::string text, current;
+    bool inside = false;
+    while (std::getline(lines, text)) {
+        if (text.rfind("== ", 0) == 0) current = text.substr(3);
+        else if (text == "gui begin") inside = true;
+        else if (text == "gui end") inside = false;
+        else if (inside) line(current, text);
+    }
+}
+
+}  // namespace
+
+std::map<std::string, GuiTree> guiTrees(const std::string& out) {
+    std::map<std::string, GuiTree> trees;
+    forEachGuiLine(out, [&](const std::string& current, const std::string& line) {
+        std::istringstream in(line);
+        std::string path, visible, enabled, text;
+        GuiWindow w;
+        in >> path >> w.type;
+        if (w.type == "ListRow") return;
+        in >> visible >> enabled >> std::quoted(text);
+        char comma;
+        in >> w.x >> comma >> w.y >> comma >> w.w >> comma >> w.h;
+        w.visible = visible == "visible";
+        w.enabled = enabled == "enabled";
+        w.text = text;
+        trees[current][path] = w;
+    });
+    return trees;
+}
+
+std::map<std::string, GuiRows> guiRows(const std::string& out) {
+    std::map<std::string, GuiRows> rows;
+    forEachGuiLine(out, [&](const std::string& current, const std::string& line) {
+        std::istringstream in(line);
+        std::string path, type, cell;
+        in >> path >> type;
+        if (type != "ListRow") return;
+        std::vector<std::string> cells;
+        while (in >> std::quoted(cell)) cells.push_back(cell);
+        rows[current][path.substr(0, path.find('#'))].push_back(cells);
+    });
+    return rows;
+}
+
+std::map<std::string, std::string> cursorLines(const std::string& out) {
+    std::map<std::string, std::string> result;
+    std::istringstream lines(out);
+    std::string line, current;
+    while (std::getline(lines, line)) {
+        if (line.rfind("== ", 0) == 0) current = line.substr(3);
+        else if (line.rfind("cursor ", 0) == 0) result[current] = line;
+    }
+    return result;
+}
+
+}  // namespace simtest
