@@ -3,6 +3,7 @@
 
 #include <CEGUI/RendererModules/Direct3D9/Renderer.h>
 #include <CEGUI/FactoryModule.h>
+#include <CEGUI/System.h>
 
 #include <stdexcept>
 
@@ -14,22 +15,14 @@ extern "C" CEGUI::FactoryModule& getWindowFactoryModule() { return getWindowRend
 
 namespace rbr::ui::cegui {
 
-namespace {
-bool& started() {
-    static bool value = false;
-    return value;
-}
-}  // namespace
-
 void startRenderer(void* device) {
     if (!device) throw std::runtime_error("the host has no Direct3D 9 device");
     CEGUI::Direct3D9Renderer::bootstrapSystem(static_cast<LPDIRECT3DDEVICE9>(device));
-    started() = true;
 }
 
 void stopRenderer() {
-    if (!started()) return;
-    started() = false;
+    // The system exists only after a whole start.
+    if (!CEGUI::System::getSingletonPtr()) return;
     CEGUI::Direct3D9Renderer::destroySystem();
 }
 
