@@ -173,12 +173,11 @@ bool PaceNoteListWindow::onRowChanged(const CEGUI::EventArgs& args) {
     }
     if (change.change != PaceNoteManager::RowDeleted && items_.count(change.rowKey))
         r = static_cast<int>(list_->getRowWithID(static_cast<CEGUI::uint>(change.rowKey)));
-    // A note's text depends on its neighbours (links, distances), so they are recomputed too.
-    try {
-        for (int row = std::max(r - 1, 0); row <= r + 1; ++row) updateRowTexts(static_cast<unsigned>(row));
-        list_->handleUpdatedItemData();
-    } catch (const CEGUI::UnknownObjectException&) {
-    }
+    // The manager rebuilt the texts after its commit; an edit changes the link words and distances of
+    // the notes before it as well, however far back the previous call lies.
+    for (auto& [key, cells] : items_)
+        for (auto& item : cells) item->refresh();
+    list_->handleUpdatedItemData();
     titleState_ = 1;
     updateTitle();
     updateButtons();
