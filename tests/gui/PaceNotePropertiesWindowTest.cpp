@@ -48,6 +48,7 @@ protected:
         writeDefinitionSet();
         writeFile("Maps/tracks.ini", "[Map07]\nTrackName=Maps\\track07\n");
         fakeHost().stage.number = 7;
+        fakeHost().stage.length = 850;
         fakeHost().setStageNotes({{kStart, 0, 0, 0}, {kHairpinLeft, 0, 0, 100}, {kFastRight, 0, 0, 300},
                                   {ids::SoundIndex, 0, 0, 400}, {kFinish, 0, 0, 800}});
         fakeHost().image.currentStage = &fakeHost().stage;
@@ -136,7 +137,13 @@ TEST_F(PropertiesWindow, ShownWhileARowIsEditedOrANoteAddedAndOnlyWhileTheEditor
 
     manager().setActive(false);
     EXPECT_FALSE(window().frame()->isVisible());
+
+    // Nothing recorded yet: the stage's length bounds the location, not 0.
+    fakeHost().image.frameCount = 0;
+    manager().selectRow(rowAt(300));
     manager().setActive(true);
+    EXPECT_EQ(client()->getChild("spnLocation")->getTooltipText(), "<= 850.0");
+    EXPECT_EQ(static_cast<RbrSpinner*>(client()->getChild("spnLocation"))->getCurrentValue(), 300.0);
     click("btnCancel");
     EXPECT_EQ(manager().mode(), PaceNoteManager::ModeBrowse);
     EXPECT_FALSE(window().frame()->isVisible());

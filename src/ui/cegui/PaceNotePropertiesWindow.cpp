@@ -7,6 +7,7 @@
 
 #include "core/LanguageStrings.h"
 #include "core/host/Host.h"
+#include "core/host/HostOptions.h"
 #include "editor/PaceNoteManager.h"
 #include "ui/cegui/GridPanel.h"
 #include "ui/cegui/PaceNotePropertyControllers.h"
@@ -125,9 +126,11 @@ bool PaceNotePropertiesWindow::onModeOrActive(const CEGUI::EventArgs&) {
     const bool visible = (mode == PaceNoteManager::ModeEdit || mode == PaceNoteManager::ModeAdd) && manager().active();
     frameWindow_->setVisible(visible);
     if (visible) {
-        // The same limit as an added note's: a location the recorded run reaches.
+        // The same limit as an added note's: a location the recorded run reaches. Before anything is
+        // recorded that limit is 0, which would show every note at 0 and move it there at the first
+        // touch of the spinner: the stage's length bounds it then.
         const float limit = recordedLength();
-        const float maximum = limit > 0 ? limit - 0.1f : limit;
+        const float maximum = limit > 0 ? limit - 0.1f : stageLength();
         locationSpinner_->setMinimumValue(0);
         locationSpinner_->setMaximumValue(maximum);
         char tip[32];
