@@ -138,12 +138,19 @@ TEST_F(PropertiesWindow, ShownWhileARowIsEditedOrANoteAddedAndOnlyWhileTheEditor
     manager().setActive(false);
     EXPECT_FALSE(window().frame()->isVisible());
 
-    // Nothing recorded yet: the stage's length bounds the location, not 0.
+    // Nothing recorded yet: the stage's length bounds the location, not 0; a note beyond a run stopped
+    // part-way shows its own location.
+    auto* location = static_cast<RbrSpinner*>(client()->getChild("spnLocation"));
     fakeHost().image.frameCount = 0;
     manager().selectRow(rowAt(300));
     manager().setActive(true);
-    EXPECT_EQ(client()->getChild("spnLocation")->getTooltipText(), "<= 850.0");
-    EXPECT_EQ(static_cast<RbrSpinner*>(client()->getChild("spnLocation"))->getCurrentValue(), 300.0);
+    EXPECT_EQ(location->getTooltipText(), "<= 850.0");
+    EXPECT_EQ(location->getCurrentValue(), 300.0);
+    frames_[1].location = 200;
+    fakeHost().image.frameCount = 2;
+    manager().selectRow(rowAt(400));
+    EXPECT_EQ(location->getCurrentValue(), 400.0);
+    EXPECT_EQ(manager().current().location, 400.0f);
     click("btnCancel");
     EXPECT_EQ(manager().mode(), PaceNoteManager::ModeBrowse);
     EXPECT_FALSE(window().frame()->isVisible());

@@ -3,6 +3,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/LanguageStrings.h"
@@ -125,24 +126,28 @@ bool PaceNotePropertiesWindow::onModeOrActive(const CEGUI::EventArgs&) {
     const int mode = manager().mode();
     const bool visible = (mode == PaceNoteManager::ModeEdit || mode == PaceNoteManager::ModeAdd) && manager().active();
     frameWindow_->setVisible(visible);
-    if (visible) {
-        // The same limit as an added note's: a location the recorded run reaches. Before anything is
-        // recorded that limit is 0, which would show every note at 0 and move it there at the first
-        // touch of the spinner: the stage's length bounds it then.
-        const float limit = recordedLength();
-        const float maximum = limit > 0 ? limit - 0.1f : stageLength();
-        locationSpinner_->setMinimumValue(0);
-        locationSpinner_->setMaximumValue(maximum);
-        char tip[32];
-        std::snprintf(tip, sizeof tip, "<= %.1f", maximum);
-        locationSpinner_->setTooltipText(tip);
-    }
+    if (visible) updateLocationRange();
     addButton_->setEnabled(mode == PaceNoteManager::ModeEdit);
     return true;
 }
 
+// The same limit as an added note's: a location the recorded run reaches. Before anything is recorded
+// that limit is 0, and a note can lie beyond a run stopped part-way; a spinner bounded below the note
+// would show a wrong location and move the note there at its first touch. So the stage's length stands
+// in before a run is recorded, and the note's own location is always within the range.
+void PaceNotePropertiesWindow::updateLocationRange() {
+    const float limit = recordedLength();
+    const float maximum = std::max(limit > 0 ? limit - 0.1f : stageLength(), manager().current().location);
+    locationSpinner_->setMinimumValue(0);
+    locationSpinner_->setMaximumValue(maximum);
+    char tip[32];
+    std::snprintf(tip, sizeof tip, "<= %.1f", maximum);
+    locationSpinner_->setTooltipText(tip);
+}
+
 bool PaceNotePropertiesWindow::onCurrentChanged(const CEGUI::EventArgs&) {
     const PaceNoteRecord& current = manager().current();
+    updateLocationRange();
     // START, FINISH, SPLIT and END_OF_TRACK are shown but stay where the stage puts them.
     const bool editable = !current.isMarker();
     for (CEGUI::Window* w : {applyButton_, static_cast<CEGUI::Window*>(locationSpinner_), locationButton_,

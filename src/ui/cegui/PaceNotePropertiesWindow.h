@@ -54,6 +54,7 @@ private:
     void addValueControl(GridPanel& page, int column, int row, const pacenotes::config::PaceNoteDefinition& d,
                          ControlKind kind, CEGUI::ToggleButton* checkbox);
 
+    void updateLocationRange();
     bool onModeOrActive(const CEGUI::EventArgs& args);
     bool onCurrentChanged(const CEGUI::EventArgs& args);
     bool onPaceNotesFileChanged(const CEGUI::EventArgs& args);
