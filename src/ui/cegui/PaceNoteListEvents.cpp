@@ -16,6 +16,7 @@
 #include "ui/cegui/PaceNoteUiManager.h"
 #include "ui/cegui/RbrMultiColumnList.h"
 #include "ui/cegui/RbrSpinner.h"
+#include "ui/cegui/WindowBuilding.h"
 
 namespace rbr::ui::cegui {
 
@@ -100,11 +101,7 @@ void PaceNoteListWindow::updateButtons() {
 void PaceNoteListWindow::updateSpinnerRange() {
     const float length = stageLength();
     const float maximum = length > 0 ? length - 0.1f : length;
-    positionSpinner_->setMinimumValue(0);
-    positionSpinner_->setMaximumValue(maximum);
-    char tip[32];
-    std::snprintf(tip, sizeof tip, "<= %.1f", maximum);
-    positionSpinner_->setTooltipText(tip);
+    setLocationRange(*positionSpinner_, maximum);
 }
 
 void PaceNoteListWindow::resetLocationColours() {

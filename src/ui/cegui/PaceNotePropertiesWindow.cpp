@@ -4,9 +4,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include <algorithm>
-#include <cstdio>
 
-#include "core/LanguageStrings.h"
 #include "core/host/Host.h"
 #include "core/host/HostOptions.h"
 #include "editor/PaceNoteManager.h"
@@ -15,6 +13,7 @@
 #include "ui/cegui/PaceNoteUiManager.h"
 #include "ui/cegui/RbrSpinner.h"
 #include "ui/cegui/Utf8Text.h"
+#include "ui/cegui/WindowBuilding.h"
 
 namespace rbr::ui::cegui {
 
@@ -23,18 +22,6 @@ namespace {
 using pacenotes::PaceNoteManager;
 
 PaceNoteManager& manager() { return PaceNoteManager::getInstance(); }
-std::string text(const char* key) { return pacenotes::config::translate(key, pacenotes::config::mainStringsFile()); }
-
-CEGUI::Window* create(const char* type, const char* name, CEGUI::Window* parent) {
-    CEGUI::Window* window = CEGUI::WindowManager::getSingleton().createWindow(type, name);
-    parent->addChild(window);
-    return window;
-}
-
-void place(CEGUI::Window* window, float x, float y, float width, float height) {
-    window->setPosition(CEGUI::UVector2(CEGUI::UDim(0, x), CEGUI::UDim(0, y)));
-    window->setSize(CEGUI::USize(CEGUI::UDim(0, width), CEGUI::UDim(0, height)));
-}
 
 bool isSettingNote(uint32_t id) {
     namespace ids = pacenotes::ids;
@@ -59,25 +46,25 @@ PaceNotePropertiesWindow::~PaceNotePropertiesWindow() = default;
 void PaceNotePropertiesWindow::buildTree() {
     PaceNoteUiManager& ui = PaceNoteUiManager::getInstance();
     frameWindow_ =
-        static_cast<CEGUI::FrameWindow*>(create("TaharezLook/FrameWindow", "PaceNoteProperties", ui.rootWindow()));
-    place(frameWindow_, 300, 0, 450, 275);
+        static_cast<CEGUI::FrameWindow*>(createChild("TaharezLook/FrameWindow", "PaceNoteProperties", ui.rootWindow()));
+    placeAt(frameWindow_, 300, 0, 450, 275);
     frameWindow_->setMaxSize(CEGUI::USize(CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
-    frameWindow_->setText(utf8(text("PacenoteProperties")));
+    frameWindow_->setText(utf8(mainText("PacenoteProperties")));
     ui.restoreWindowRect(frameWindow_);
     frameWindow_->hide();
     frameWindow_->subscribeEvent(CEGUI::FrameWindow::EventCloseClicked,
                                  CEGUI::Event::Subscriber(&PaceNotePropertiesWindow::onClose, this));
 
     // Named, so that the window tree reads the same wherever it is dumped.
-    clientWindow_ = create("DefaultWindow", "clientWindow", frameWindow_);
+    clientWindow_ = createChild("DefaultWindow", "clientWindow", frameWindow_);
     clientWindow_->setArea(CEGUI::URect(CEGUI::UDim(0, 0), CEGUI::UDim(0, 0), CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
 
-    locationButton_ = create("TaharezLook/Button", "btnLocation", clientWindow_);
-    place(locationButton_, 5, 2, 125, 25);
-    locationButton_->setText(utf8(text("Location") + ":"));
+    locationButton_ = createChild("TaharezLook/Button", "btnLocation", clientWindow_);
+    placeAt(locationButton_, 5, 2, 125, 25);
+    locationButton_->setText(utf8(mainText("Location") + ":"));
 
-    locationSpinner_ = static_cast<RbrSpinner*>(create("TaharezLook/Spinner", "spnLocation", clientWindow_));
-    place(locationSpinner_, 135, 2, 125, 25);
+    locationSpinner_ = static_cast<RbrSpinner*>(createChild("TaharezLook/Spinner", "spnLocation", clientWindow_));
+    placeAt(locationSpinner_, 135, 2, 125, 25);
     locationSpinner_->setMinimumValue(0);
     locationSpinner_->setStepSize(0.1);
     locationSpinner_->setTextInputMode(CEGUI::Spinner::FloatingPoint);
@@ -88,23 +75,23 @@ void PaceNotePropertiesWindow::buildTree() {
         locationSpinner_, [](const PaceNoteRecord& r) { return r.location; },
         [](PaceNoteRecord& r, float v) { r.location = v; }));
 
-    linkCheckbox_ = static_cast<CEGUI::ToggleButton*>(create("TaharezLook/Checkbox", "chkLink", clientWindow_));
+    linkCheckbox_ = static_cast<CEGUI::ToggleButton*>(createChild("TaharezLook/Checkbox", "chkLink", clientWindow_));
     linkCheckbox_->setPosition(CEGUI::UVector2(CEGUI::UDim(0, 265), CEGUI::UDim(0, 2)));
     linkCheckbox_->setSize(CEGUI::USize(CEGUI::UDim(1, 0), CEGUI::UDim(0, 25)));
-    linkCheckbox_->setText(utf8(text("NoLink")));
+    linkCheckbox_->setText(utf8(mainText("NoLink")));
     fixedControllers_.push_back(std::make_shared<PaceNoteCheckboxPropertyController>(
         linkCheckbox_, PaceNoteCheckboxPropertyController::Flag, PaceNoteRecord::NoLink));
 
     int x = 5;
     for (auto [button, name, key] : {std::tuple{&addButton_, "btnAdd", "Add"}, {&applyButton_, "btnApply", "Apply"},
                                      {&cancelButton_, "btnCancel", "Cancel"}}) {
-        *button = create("TaharezLook/Button", name, clientWindow_);
-        place(*button, float(x), 29, 125, 25);
-        (*button)->setText(utf8(text(key)));
+        *button = createChild("TaharezLook/Button", name, clientWindow_);
+        placeAt(*button, float(x), 29, 125, 25);
+        (*button)->setText(utf8(mainText(key)));
         x += 130;
     }
 
-    tabControl_ = static_cast<CEGUI::TabControl*>(create("TaharezLook/TabControl", "tabControl", clientWindow_));
+    tabControl_ = static_cast<CEGUI::TabControl*>(createChild("TaharezLook/TabControl", "tabControl", clientWindow_));
     tabControl_->setArea(CEGUI::URect(CEGUI::UDim(0, 5), CEGUI::UDim(0, 56), CEGUI::UDim(1, -5), CEGUI::UDim(1, 0)));
 }
 
@@ -138,11 +125,7 @@ bool PaceNotePropertiesWindow::onModeOrActive(const CEGUI::EventArgs&) {
 void PaceNotePropertiesWindow::updateLocationRange() {
     const float limit = recordedLength();
     const float maximum = std::max(limit > 0 ? limit - 0.1f : stageLength(), manager().current().location);
-    locationSpinner_->setMinimumValue(0);
-    locationSpinner_->setMaximumValue(maximum);
-    char tip[32];
-    std::snprintf(tip, sizeof tip, "<= %.1f", maximum);
-    locationSpinner_->setTooltipText(tip);
+    setLocationRange(*locationSpinner_, maximum);
 }
 
 bool PaceNotePropertiesWindow::onCurrentChanged(const CEGUI::EventArgs&) {
@@ -153,7 +136,7 @@ bool PaceNotePropertiesWindow::onCurrentChanged(const CEGUI::EventArgs&) {
     for (CEGUI::Window* w : {applyButton_, static_cast<CEGUI::Window*>(locationSpinner_), locationButton_,
                              static_cast<CEGUI::Window*>(tabControl_), static_cast<CEGUI::Window*>(linkCheckbox_)})
         w->setEnabled(editable);
-    linkCheckbox_->setText(utf8(text(isSettingNote(current.id()) ? "Sticky" : "NoLink")));
+    linkCheckbox_->setText(utf8(mainText(isSettingNote(current.id()) ? "Sticky" : "NoLink")));
     return true;
 }
 
