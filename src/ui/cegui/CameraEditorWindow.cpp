@@ -15,6 +15,7 @@
 #include "ui/cegui/PaceNoteUiManager.h"
 #include "ui/cegui/RbrSpinner.h"
 #include "ui/cegui/Utf8Text.h"
+#include "ui/cegui/WindowLayout.h"
 
 namespace rbr::ui::cegui {
 
@@ -28,17 +29,6 @@ constexpr float kRow = 30, kColumn = 85, kLabelWidth = 80, kHeight = 25;
 
 std::string translated(const char* key) {
     return pacenotes::config::translate(key, pacenotes::config::mainStringsFile());
-}
-
-CEGUI::Window* create(const char* type, const char* name, CEGUI::Window* parent) {
-    CEGUI::Window* window = CEGUI::WindowManager::getSingleton().createWindow(type, name);
-    parent->addChild(window);
-    return window;
-}
-
-void place(CEGUI::Window* window, float x, float y, float width, float height) {
-    window->setPosition(CEGUI::UVector2(CEGUI::UDim(0, x), CEGUI::UDim(0, y)));
-    window->setSize(CEGUI::USize(CEGUI::UDim(0, width), CEGUI::UDim(0, height)));
 }
 
 float rowY(int row) { return 5 + row * kRow; }
@@ -84,6 +74,10 @@ RbrSpinner* spinner(CEGUI::Window* page, const std::string& name, int column, in
         s->addAccelerationStep(2, 10);
         s->addAccelerationStep(5, 50);
     }
+    // The library skips a value equal to the current one: without a change a 0 would keep the text it
+    // had before the mode and precision were set.
+    s->setValue(1);
+    s->setValue(0);
     return s;
 }
 
