@@ -168,13 +168,13 @@ TEST_F(CameraEditor, DashPositionsAreEditedLiveSavedAndRestoredInBothForms) {
     struct Form {
         const char* name;
         const char* start;   // the dashboard object exists when the window is built, or not
+        const char* opened;  // after the window was built
         const char* dump;    // the host's dashboards after the edit
-        const char* file;
     } forms[] = {
-        {"integers", "window\nload\nstage 41\n", "dash int mini 33 44 full 20 600",
-         "[POSITIONS]\nminiDash=33 44\nfullDash=20 600\n"},
-        {"floats", "window\nload\ndashboard on\nstage 41\n", "dash float mini 33 44 full 20 600",
-         "[POSITIONS]\nminiDash=33 44\nfullDash=20 600\n"},
+        {"integers", "window\nload\nstage 41\n", "", "dash int mini 33 44 full 20 600"},
+        {"floats", "window\nload\ndashboard on\nstage 41\n", "", "dash float mini 33 44 full 20 600"},
+        // The spinners follow the form the host uses now, not the one it used when the window was built.
+        {"floats made later", "window\nload\nstage 41\n", "dashboard on\n", "dash float mini 33 44 full 20 600"},
     };
     for (const Form& f : forms) {
         game.write("Plugins/Korvane/DashPositions.ini", "");
@@ -182,17 +182,18 @@ TEST_F(CameraEditor, DashPositionsAreEditedLiveSavedAndRestoredInBothForms) {
         ASSERT_FALSE(tree.empty()) << f.name;
         const std::string tab = kPane + "Buttons/__auto_btnpgDash";
         const GuiTree dash = layout(f.start, click(tree, tab));
-        auto r = game.run(std::string(f.start) + kOpen + click(tree, tab) + typeInto(dash, kDashPage + "/spnMinix", "33") +
+        auto r = game.run(std::string(f.start) + kOpen + f.opened + click(tree, tab) + typeInto(dash, kDashPage + "/spnMinix", "33") +
                           typeInto(dash, kDashPage + "/spnMiniy", "44") + "echo == edited\ncameras\n" +
                           click(dash, kDashPage + "/btnSave"));
         ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
         EXPECT_EQ(lineAfter(r.out, "edited", "dash "), f.dump) << f.name << "\n" << r.out;
         EXPECT_NE(r.out.find("[Korvane] Save dash: Dash positions saved"), std::string::npos) << f.name;
-        EXPECT_EQ(game.read("Plugins/Korvane/DashPositions.ini"), f.file) << f.name;
+        EXPECT_EQ(game.read("Plugins/Korvane/DashPositions.ini"), "[POSITIONS]\nminiDash=33 44\nfullDash=20 600\n")
+            << f.name;
 
         // Restored at the next start; a key the file lacks leaves that dashboard where the host put it.
         game.write("Plugins/Korvane/DashPositions.ini", "[POSITIONS]\nminiDash=33 44\n");
-        r = game.run(std::string(f.start) + kOpen + click(tree, tab) + "echo == restarted\ngui\ncameras\n");
+        r = game.run(std::string(f.start) + kOpen + f.opened + click(tree, tab) + "echo == restarted\ngui\ncameras\n");
         ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
         const GuiTree restarted = guiTrees(r.out).at("restarted");
         EXPECT_EQ(windowAt(restarted, kDashPage + "/spnMinix").text, "33") << f.name;

@@ -110,22 +110,20 @@ std::unique_ptr<ViewController> bind(Args&&... args) {
     return std::make_unique<Viewed<Controller>>(std::forward<Args>(args)...);
 }
 
-// One coordinate of a dashboard position in the form chosen when the window was built; the float form
-// shows and takes whole pixels.
+// One coordinate of a dashboard position in whichever form the host keeps it now; the float form shows
+// and takes whole pixels.
 struct DashAxis {
     DashPosition (*position)();
     int axis;
-    bool floatForm;
 
     int get() const {
         const DashPosition p = position();
-        if (floatForm) return p.floats ? int(p.floats[axis]) : 0;
-        return p.ints ? p.ints[axis] : 0;
+        return p.floats ? int(p.floats[axis]) : p.ints ? p.ints[axis] : 0;
     }
     void set(int value) const {
         const DashPosition p = position();
-        if (floatForm && p.floats) p.floats[axis] = float(value);
-        else if (!floatForm && p.ints) p.ints[axis] = value;
+        if (p.floats) p.floats[axis] = float(value);
+        else if (p.ints) p.ints[axis] = value;
     }
 };
 
@@ -218,7 +216,6 @@ void CameraEditorWindow::buildDashPage() {
     page->setText(utf8(translated("Dash")));
     tabs_->addTab(page);
     columnLabels(page, {"x", "y"}, 0);
-    const bool floatForm = hasDashboardObject();
     struct Row {
         const char* name;
         const char* key;
@@ -231,7 +228,7 @@ void CameraEditorWindow::buildDashPage() {
             RbrSpinner* s = spinner(page, std::string("spn") + rows[row].name + "xy"[axis], axis, 1 + row, false);
             static DashAxis axes[2][2];
             DashAxis& bound = axes[row][axis];
-            bound = {rows[row].position, axis, floatForm};
+            bound = {rows[row].position, axis};
             controllers_.push_back(bind<IntSpinnerPropertyController<DashAxis>>(
                 s, &bound, [](const DashAxis& a) { return a.get(); }, [](DashAxis& a, int v) { a.set(v); }));
         }
