@@ -1,8 +1,9 @@
 // The camera editor window through the simulator's input only: a right double-click opens it, its
-// spinners edit the bonnet camera in the host at once, Save writes the camera file that a restarted
-// simulator reads back, the Camera page is disabled on exterior cameras, the Dash page moves and
-// saves the dashboards in both of the host's forms, the Replay page's speed drives the replay clock
-// and its step label (at most every 200 ms), and bad camera files are shown as far as they go and said in the message box.
+// spinners and camera list edit the interior camera in the host at once, Save writes the camera file
+// that a restarted simulator reads back, the Camera page is disabled on exterior cameras, the Dash page
+// moves and saves the dashboards in both of the host's forms, the Replay page's speed drives the replay
+// clock and its step label changes at most every 200 ms, and bad camera files are shown as far as they
+// go and said in the message box.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -118,14 +119,17 @@ TEST_F(CameraEditor, NearAndTargetReachTheHostAtOnceAndSaveSurvivesARestart) {
                       typeInto(tree, kCameraPage + "/spnTargetz", "-9") + "echo == target\ncameras\n" +
                       click(tree, kCameraPage + "/btnSave") + "echo == saved\ngui\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
-    const auto before = record(r.out, "before", 3), near = record(r.out, "near", 3), target = record(r.out, "target", 3);
+    const auto before = record(r.out, "before", 3), near = record(r.out, "near", 3),
+               target = record(r.out, "target", 3);
     ASSERT_EQ(before.size(), 14u) << r.out;
     ASSERT_EQ(near.size(), 14u);
     ASSERT_EQ(target.size(), 14u);
     EXPECT_FLOAT_EQ(before[13], 0.1f);
     EXPECT_FLOAT_EQ(near[13], 0.33f) << "Near reached the host's record at once";
-    EXPECT_EQ(std::vector<float>(before.begin(), before.begin() + 12), std::vector<float>(near.begin(), near.begin() + 12));
-    EXPECT_NE(std::vector<float>(near.begin(), near.begin() + 12), std::vector<float>(target.begin(), target.begin() + 12))
+    EXPECT_EQ(std::vector<float>(before.begin(), before.begin() + 12),
+              std::vector<float>(near.begin(), near.begin() + 12));
+    EXPECT_NE(std::vector<float>(near.begin(), near.begin() + 12),
+              std::vector<float>(target.begin(), target.begin() + 12))
         << "the new target turned the camera";
     EXPECT_FLOAT_EQ(target[13], 0.33f);
 
@@ -144,6 +148,46 @@ TEST_F(CameraEditor, NearAndTargetReachTheHostAtOnceAndSaveSurvivesARestart) {
     EXPECT_EQ(windowAt(guiTrees(r.out).at("restarted"), kCameraPage + "/spnNear").text, "0.3300");
 }
 
+// The drop-down list's item showing `text`, or none.
+const GuiWindow* itemNamed(const GuiTree& tree, const std::string& list, const std::string& text) {
+    for (int i = 0; tree.count(list + "#" + std::to_string(i)); ++i)
+        if (tree.at(list + "#" + std::to_string(i)).text == text) return &tree.at(list + "#" + std::to_string(i));
+    return nullptr;
+}
+
+TEST_F(CameraEditor, AConfigurationChosenInTheListAndTheExteriorBoxApplyAtOnceAndCloseClearsTheMode) {
+    const std::string start = "window\nload\nstage 41\ncar 1\ncamera 4\n";
+    const std::string box = kCameraPage + "/cmbCamera";
+    const GuiTree tree = layout(start, "click 1 1\n");
+    ASSERT_FALSE(tree.empty());
+    const std::string dropDown = click(tree, box + "/__auto_button__");
+    const GuiTree open = layout(start, dropDown);
+    // The list opens scrolled to the configuration in use; CamHeliLeft is in view below it.
+    const GuiWindow* heli = itemNamed(open, box + "/__auto_droplist__", "CamHeliLeft");
+    ASSERT_NE(heli, nullptr);
+    ASSERT_TRUE(heli->visible);
+    const std::string chooseHeliLeft = "click " + std::to_string(heli->x + 20) + " " +
+                                       std::to_string(heli->y + heli->h / 2) + "\nwait 400\nframes 1\n";
+
+    auto r = game.run(start + kOpen + "echo == bonnet2\ncameras\n" + dropDown + chooseHeliLeft +
+                      "echo == heli\ngui\ncameras\n" + click(tree, kCameraPage + "/chkShowExterior") +
+                      "echo == interior\ngui\ncameras\n" + click(tree, kEditor + "/__auto_closebutton__") +
+                      "echo == closed\ngui\ncamera 4\nmenu cameras\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const auto trees = guiTrees(r.out);
+    EXPECT_EQ(windowAt(trees.at("heli"), box).text, "CamHeliLeft") << "the list marks the applied configuration";
+    EXPECT_EQ(windowAt(trees.at("heli"), kCameraPage + "/spnPosx").text, "38.0000");
+    EXPECT_NE(record(r.out, "heli", 4), record(r.out, "bonnet2", 4)) << "camera 4 took the helicopter view";
+    EXPECT_FLOAT_EQ(record(r.out, "heli", 4).at(13), 0.15f);
+    EXPECT_EQ(lineAfter(r.out, "heli", "camera current"), "camera current 4 car 1 hideExterior 0 carViewMode 4");
+    EXPECT_EQ(lineAfter(r.out, "interior", "camera current"), "camera current 4 car 1 hideExterior 1 carViewMode 1");
+    EXPECT_FALSE(windowAt(trees.at("closed"), kEditor).visible);
+    EXPECT_FALSE(windowAt(trees.at("closed"), "paceNoteRoot/root").visible) << "no other window was open";
+    EXPECT_NE(game.read("Plugins/Korvane/WindowPositions.ini").find("CameraEditor="), std::string::npos);
+    // The choice stays with camera 4.
+    EXPECT_NE(r.out.find("camera-current CamHeliLeft selected 4"), std::string::npos) << r.out;
+}
+
 TEST_F(CameraEditor, TheCameraPageIsEnabledOnlyOnInteriorCameras) {
     struct Step {
         const char* camera;
@@ -151,7 +195,8 @@ TEST_F(CameraEditor, TheCameraPageIsEnabledOnlyOnInteriorCameras) {
         const char* title;
     } steps[] = {{"1", false, "Chase"}, {"4", true, "Bonnet 2"}, {"8", false, "Helicopter"}, {"5", true, "Cockpit"}};
     std::string script = std::string(kBonnet) + kOpen;
-    for (const Step& s : steps) script += std::string("camera ") + s.camera + "\nframes 1\necho == " + s.camera + "\ngui\n";
+    for (const Step& s : steps)
+        script += std::string("camera ") + s.camera + "\nframes 1\necho == " + s.camera + "\ngui\n";
     auto r = game.run(script);
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     const auto trees = guiTrees(r.out);
@@ -182,9 +227,10 @@ TEST_F(CameraEditor, DashPositionsAreEditedLiveSavedAndRestoredInBothForms) {
         ASSERT_FALSE(tree.empty()) << f.name;
         const std::string tab = kPane + "Buttons/__auto_btnpgDash";
         const GuiTree dash = layout(f.start, click(tree, tab));
-        auto r = game.run(std::string(f.start) + kOpen + f.opened + click(tree, tab) + typeInto(dash, kDashPage + "/spnMinix", "33") +
-                          typeInto(dash, kDashPage + "/spnMiniy", "44") + "echo == edited\ncameras\n" +
-                          click(dash, kDashPage + "/btnSave"));
+        auto r =
+            game.run(std::string(f.start) + kOpen + f.opened + click(tree, tab) +
+                     typeInto(dash, kDashPage + "/spnMinix", "33") + typeInto(dash, kDashPage + "/spnMiniy", "44") +
+                     "echo == edited\ncameras\n" + click(dash, kDashPage + "/btnSave"));
         ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
         EXPECT_EQ(lineAfter(r.out, "edited", "dash "), f.dump) << f.name << "\n" << r.out;
         EXPECT_NE(r.out.find("[Korvane] Save dash: Dash positions saved"), std::string::npos) << f.name;
@@ -205,7 +251,7 @@ TEST_F(CameraEditor, DashPositionsAreEditedLiveSavedAndRestoredInBothForms) {
 
 TEST_F(CameraEditor, TheReplaySpeedChosenInTheWindowSetsTheReplayClockAndTheStepLabelFollows) {
     game.write("Plugins/Korvane/Korvane.ini", "[SETTINGS]\nreplaySpeeds=0.5 1 2\n");
-    const std::string start = "window\nload\nstage 41\ndrive 900\nclock manual\nreplay-start\n";
+    const std::string start = "window\nload\nstage 41\ndrive 300\nclock manual\nreplay-start\n";
     const GuiTree tree = layout(start, "click 1 1\n");
     ASSERT_FALSE(tree.empty());
     const std::string toReplayTab = click(tree, kPane + "Buttons/__auto_btnpgReplay");
@@ -258,8 +304,9 @@ TEST_F(CameraEditor, BadCameraFilesShowWhatTheyCanAndTheMessageBoxSaysWhatIsWron
         EXPECT_NE(said.find(problem), std::string::npos) << problem << " in: " << said;
     const std::string combo = kCameraPage + "/cmbCamera/__auto_droplist__#";
     std::set<std::string> listed;
-    for (int i = 0; gone.count(combo + std::to_string(i)); ++i) listed.insert(windowAt(gone, combo + std::to_string(i)).text);
-    for (const char* name : {"camhawk", "Garbage", "CamBird", "CamEagle", "Cam_bonnet"})
+    for (int i = 0; gone.count(combo + std::to_string(i)); ++i)
+        listed.insert(windowAt(gone, combo + std::to_string(i)).text);
+    for (const char* name : {"camhawk", "Garbage", "CamBird", "CamHeliLeft", "Cam_bonnet"})
         EXPECT_TRUE(listed.count(name)) << name;
 
     // The next car's file has problems of its own: said as they come.

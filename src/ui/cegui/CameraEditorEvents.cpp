@@ -30,7 +30,8 @@ bool interior(int32_t camera) { return camera >= 3 && camera <= 5; }
 // A camera list entry standing for one configuration of the library.
 class ConfigListItem : public CEGUI::ListboxTextItem {
 public:
-    ConfigListItem(const CEGUI::String& text, CamConfigPtr config) : CEGUI::ListboxTextItem(text), config(std::move(config)) {
+    ConfigListItem(const CEGUI::String& text, CamConfigPtr config)
+        : CEGUI::ListboxTextItem(text), config(std::move(config)) {
         setSelectionBrushImage("TaharezLook/MultiListSelectionBrush");
     }
     CamConfigPtr config;

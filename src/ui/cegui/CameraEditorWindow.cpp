@@ -51,7 +51,8 @@ CEGUI::Window* label(CEGUI::Window* page, const char* name, const std::string& t
 void columnLabels(CEGUI::Window* page, std::initializer_list<const char*> names, int row) {
     int column = 0;
     for (const char* name : names) {
-        label(page, (std::string("lbl") + name).c_str(), name, columnX(column), rowY(row), "HorzCentred", "BottomAligned");
+        label(page, (std::string("lbl") + name).c_str(), name, columnX(column), rowY(row), "HorzCentred",
+              "BottomAligned");
         ++column;
     }
 }
@@ -186,7 +187,8 @@ void CameraEditorWindow::buildCameraPage() {
     RbrSpinner* nearPlane = spinner(page, "spnNear", 0, 3, true);
     nearPlane->setMinimumValue(0);
     controllers_.push_back(bind<CameraSpinnerPropertyController>(
-        nearPlane, nullptr, [](const CamConfigData& c) { return c.Near; }, [](CamConfigData& c, float v) { c.Near = v; }));
+        nearPlane, nullptr, [](const CamConfigData& c) { return c.Near; },
+        [](CamConfigData& c, float v) { c.Near = v; }));
 
     columnLabels(page, {"x", "y", "z"}, 4);
     struct Vector {

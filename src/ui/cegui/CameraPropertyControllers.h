@@ -23,6 +23,7 @@ public:
 };
 
 using CameraSpinnerPropertyController = CameraController<SpinnerPropertyController<rbr::config::camera::CamConfigData>>;
-using CameraCheckboxPropertyController = CameraController<CheckboxPropertyController<rbr::config::camera::CamConfigData>>;
+using CameraCheckboxPropertyController =
+    CameraController<CheckboxPropertyController<rbr::config::camera::CamConfigData>>;
 
 }  // namespace rbr::ui::cegui
