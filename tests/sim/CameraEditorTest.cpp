@@ -221,12 +221,13 @@ TEST_F(CameraEditor, DashPositionsAreEditedLiveSavedAndRestoredInBothForms) {
         // The spinners follow the form the host uses now, not the one it used when the window was built.
         {"floats made later", "window\nload\nstage 41\n", "dashboard on\n", "dash float mini 33 44 full 20 600"},
     };
+    // The window is laid out alike in every form.
+    const GuiTree tree = layout(forms[0].start, "click 1 1\n");
+    ASSERT_FALSE(tree.empty());
+    const std::string tab = kPane + "Buttons/__auto_btnpgDash";
+    const GuiTree dash = layout(forms[0].start, click(tree, tab));
     for (const Form& f : forms) {
         game.write("Plugins/Korvane/DashPositions.ini", "");
-        const GuiTree tree = layout(f.start, "click 1 1\n");
-        ASSERT_FALSE(tree.empty()) << f.name;
-        const std::string tab = kPane + "Buttons/__auto_btnpgDash";
-        const GuiTree dash = layout(f.start, click(tree, tab));
         auto r =
             game.run(std::string(f.start) + kOpen + f.opened + click(tree, tab) +
                      typeInto(dash, kDashPage + "/spnMinix", "33") + typeInto(dash, kDashPage + "/spnMiniy", "44") +

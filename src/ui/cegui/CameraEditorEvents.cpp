@@ -69,8 +69,11 @@ void CameraEditorWindow::refresh() {
 
 void CameraEditorWindow::fillReplaySpeeds() {
     replaySpeeds_->resetList();
-    for (float speed : ReplaySpeedsSetting().read())
-        replaySpeeds_->addItem(new ValueListItem(ini::formatFloat(speed).c_str(), speed));
+    for (float speed : ReplaySpeedsSetting().read()) {
+        auto* item = new ValueListItem(ini::formatFloat(speed).c_str(), speed);
+        item->setSelectionBrushImage("TaharezLook/MultiListSelectionBrush");
+        replaySpeeds_->addItem(item);
+    }
 }
 
 void CameraEditorWindow::fillCameraList() {
