@@ -7,6 +7,7 @@
 #include "editor/PaceNoteManager.h"
 #include "ui/cegui/MessageBoxWindow.h"
 #include "ui/cegui/PaceNoteListWindow.h"
+#include "ui/cegui/PaceNotePropertiesWindow.h"
 #include "ui/cegui/PaceNoteUiManager.h"
 
 namespace rbr::ui::cegui {
@@ -43,6 +44,7 @@ void connectEditorService(PaceNoteUiManager& manager) {
     pacenotes::setMessageReporter(&reporter);
     manager.subscribeEvent(PaceNoteUiManager::EventModeChanged, CEGUI::Event::Subscriber(&mirrorEditorMode));
     PaceNoteListWindow::getInstance();
+    PaceNotePropertiesWindow::getInstance();
     manager.subscribeEvent(PaceNoteUiManager::EventModeChanged, CEGUI::Event::Subscriber(&mirrorCameraMode));
 }
 
