@@ -1,8 +1,9 @@
 #pragma once
-// The host's main window: an SDL2 window with an OpenGL context, and the window system the plug-in's
-// posix window backend works on (platform/posix/WindowRecord.h). The image's mainWindow() and
-// graphicsDevice() name them while the window is open. Messages go through whatever procedure is
-// installed in the window record; the host's own procedure only notes what reached it.
+// The host's main window and its graphics device, one implementation per system: posix/ has an SDL2
+// window with an OpenGL context and the window system the plug-in's posix window backend works on
+// (platform/posix/WindowRecord.h); win32/ a real Win32 window with a Direct3D 9 device. The image's
+// mainWindow() and graphicsDevice() name them while the window is open. Messages go through whatever
+// procedure is installed on the window; the host's own procedure only notes what reached it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,8 +45,8 @@ CursorState cursorState();
 // window (turned into messages). Returns false once the player has closed the window.
 bool pumpEvents();
 bool windowClosed();
-// The frame drawn so far (before it is presented), top row first, RGB.
-void readFrame(std::vector<uint8_t>& rgb);
+// Writes the frame drawn so far (before it is presented) as a PNG. False with a message.
+bool saveFrame(const std::string& path, std::string& error);
 // Shows or hides the real cursor as the display counter says and puts the frame on the screen.
 void presentFrame();
 

@@ -20,7 +20,7 @@ void drawHud() {
     if (windowOpen()) drawHudPanel();
 }
 
-bool hostFrame(std::vector<uint8_t>* capture) {
+bool hostFrame(const std::function<void()>& beforePresent) {
     ++g_counts.frames;
     if (!windowOpen()) {
         callFrameSite();
@@ -34,7 +34,7 @@ bool hostFrame(std::vector<uint8_t>* capture) {
         drawHudPanel();
     }
     callFrameSite();
-    if (capture) readFrame(*capture);
+    if (beforePresent) beforePresent();
     presentFrame();
     return open;
 }

@@ -1,14 +1,13 @@
 #pragma once
 // One frame of the host: window events, the view of the stage, the HUD, the per-frame drawing call
 // that the plug-in may redirect, and the frame on the screen. Without a window only the call is made.
-#include <cstdint>
-#include <vector>
+#include <functional>
 
 namespace sim {
 
-// Draws a frame; with `capture`, also reads it back (RGB, top row first) before it is presented.
+// Draws a frame; `beforePresent` runs when it is drawn and not yet on the screen (screenshots).
 // False once the player has closed the window.
-bool hostFrame(std::vector<uint8_t>* capture = nullptr);
+bool hostFrame(const std::function<void()>& beforePresent = nullptr);
 
 // Host function drawHud(): the HUD of the current frame, under whatever is drawn after it.
 void drawHud();

@@ -1,10 +1,9 @@
 #pragma once
 // The simulated window system's keyboard: a US layout of set-1 scan codes and Win32 virtual keys, the
-// key names scripts use, and the SDL scan codes the real keyboard reports.
+// key names scripts use, and the USB HID usage of each key (what a real keyboard reports; SDL's scan
+// codes are these numbers).
 #include <cstdint>
 #include <string>
-
-#include <SDL_scancode.h>
 
 namespace sim {
 
@@ -13,11 +12,11 @@ struct Key {
     uint32_t virtualKey;   // VK_*
     uint32_t scanCode;     // set-1 make code without the 0xE0 prefix
     bool extended;         // the 0xE0 keys: bit 24 of the key messages' lParam
-    SDL_Scancode sdl;
+    uint32_t hidUsage;     // USB HID keyboard page usage ID
 };
 
 const Key* keyByName(const std::string& name);
-const Key* keyBySdl(SDL_Scancode code);
+const Key* keyByHidUsage(uint32_t usage);
 const Key* keyByVirtualKey(uint32_t virtualKey);
 
 // MapVirtualKeyA(vk, MAPVK_VK_TO_VSC): the scan code of the key's first (non-extended) position.

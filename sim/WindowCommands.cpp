@@ -12,7 +12,6 @@
 #include "HostFrame.h"
 #include "IniFile.h"
 #include "Keyboard.h"
-#include "Screenshot.h"
 #include "WindowInput.h"
 
 namespace sim {
@@ -39,40 +38,24 @@ bool parsePoint(const Words& args, long& x, long& y) {
            y < 65536;
 }
 
-bool parseButton(const Words& args, size_t at, uint8_t& button) {
+bool parseButton(const Words& args, size_t at, MouseButton& button) {
     if (args.size() <= at) {
-        button = SDL_BUTTON_LEFT;
+        button = MouseButton::Left;
         return true;
     }
     const char* name = args[at].c_str();
-    if (strcasecmp(name, "left") == 0) button = SDL_BUTTON_LEFT;
-    else if (strcasecmp(name, "right") == 0) button = SDL_BUTTON_RIGHT;
-    else if (strcasecmp(name, "middle") == 0) button = SDL_BUTTON_MIDDLE;
+    if (strcasecmp(name, "left") == 0) button = MouseButton::Left;
+    else if (strcasecmp(name, "right") == 0) button = MouseButton::Right;
+    else if (strcasecmp(name, "middle") == 0) button = MouseButton::Middle;
     else return false;
     return args.size() == at + 1;
 }
 
-void moveTo(long x, long y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = int(x);
-    e.motion.y = int(y);
-    deliverInput(e);
-}
+void moveTo(long x, long y) { inputMouseMove(int(x), int(y)); }
 
-void press(uint8_t button, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = button;
-    mousePosition(e.button.x, e.button.y);
-    deliverInput(e);
-}
-
-void keyEvent(const Key& key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = key.sdl;
-    deliverInput(e);
+void click(MouseButton button) {
+    inputMouseButton(button, true);
+    inputMouseButton(button, false);
 }
 
 // One character typed: its key down (with Shift where the layout needs it), the character, key up.
@@ -80,17 +63,14 @@ void typeCharacter(const char* utf8, size_t length, char32_t c) {
     bool shift = false;
     const Key* key = keyForCharacter(c, shift);
     const Key* shiftKey = keyByName("Shift");
-    if (key && shift) keyEvent(*shiftKey, true);
-    if (key) keyEvent(*key, true);
+    if (key && shift) inputKey(*shiftKey, true);
+    if (key) inputKey(*key, true);
     // Return, Tab and Backspace bring their character with the key, as TranslateMessage does.
     if (!key || (key->virtualKey != 0x0D && key->virtualKey != 0x09)) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::snprintf(e.text.text, sizeof e.text.text, "%.*s", int(length), utf8);
-        deliverInput(e);
+        inputText(std::string(utf8, length).c_str());
     }
-    if (key) keyEvent(*key, false);
-    if (key && shift) keyEvent(*shiftKey, false);
+    if (key) inputKey(*key, false);
+    if (key && shift) inputKey(*shiftKey, false);
 }
 
 void typeText(const std::string& text) {
@@ -116,38 +96,32 @@ void addInputCommands(Script& script) {
     script.add("click", "click X Y [left|right|middle]", "move to (X, Y), press and release the button",
                [](const Words& args, std::string& error) {
                    long x = 0, y = 0;
-                   uint8_t button = 0;
+                   MouseButton button = MouseButton::Left;
                    if (!parsePoint(args, x, y) || !parseButton(args, 2, button))
                        return fail(error, "usage: click X Y [left|right|middle]");
                    if (!needWindow(error)) return false;
                    moveTo(x, y);
-                   press(button, true);
-                   press(button, false);
+                   click(button);
                    return true;
                });
     script.add("dblclick", "dblclick X Y [left|right|middle]",
                "move to (X, Y) and click twice at once (two down/up pairs; the window class has no CS_DBLCLKS)",
                [](const Words& args, std::string& error) {
                    long x = 0, y = 0;
-                   uint8_t button = 0;
+                   MouseButton button = MouseButton::Left;
                    if (!parsePoint(args, x, y) || !parseButton(args, 2, button))
                        return fail(error, "usage: dblclick X Y [left|right|middle]");
                    if (!needWindow(error)) return false;
                    moveTo(x, y);
-                   for (int i = 0; i < 2; ++i) {
-                       press(button, true);
-                       press(button, false);
-                   }
+                   click(button);
+                   click(button);
                    return true;
                });
     script.add("leave", "leave", "move the mouse out of the window (WM_MOUSELEAVE)",
                [](const Words& args, std::string& error) {
                    if (!args.empty()) return fail(error, "usage: leave");
                    if (!needWindow(error)) return false;
-                   SDL_Event e{};
-                   e.type = SDL_WINDOWEVENT;
-                   e.window.event = SDL_WINDOWEVENT_LEAVE;
-                   deliverInput(e);
+                   inputMouseLeave();
                    return true;
                });
     script.add("wheel", "wheel N", "turn the mouse wheel N notches at once (positive away from the player)",
@@ -156,10 +130,7 @@ void addInputCommands(Script& script) {
                    if (args.size() != 1 || !parseInt(args[0], n) || n < -273 || n > 273)
                        return fail(error, "usage: wheel N (-273..273)");
                    if (!needWindow(error)) return false;
-                   SDL_Event e{};
-                   e.type = SDL_MOUSEWHEEL;
-                   e.wheel.y = int(n);
-                   deliverInput(e);
+                   inputWheel(int(n));
                    return true;
                });
     script.add("key", "key NAME [down|up]",
@@ -173,8 +144,8 @@ void addInputCommands(Script& script) {
                    const bool up = args.size() == 1 || strcasecmp(args[1].c_str(), "up") == 0;
                    if (!down && !up) return fail(error, "usage: key NAME [down|up]");
                    if (!needWindow(error)) return false;
-                   if (down) keyEvent(*key, true);
-                   if (up) keyEvent(*key, false);
+                   if (down) inputKey(*key, true);
+                   if (up) inputKey(*key, false);
                    return true;
                });
     script.add("type", "type TEXT", "type the text: each character's key with its character (WM_CHAR)",
@@ -187,7 +158,7 @@ void addInputCommands(Script& script) {
 }
 
 void addFrameCommands(Script& script) {
-    script.add("window", "window", "open the host's window (XRes x YRes of RichardBurnsRally.ini) with its GL device",
+    script.add("window", "window", "open the host's window (XRes x YRes of RichardBurnsRally.ini) with its graphics device",
                [](const Words& args, std::string& error) {
                    if (!args.empty()) return fail(error, "usage: window");
                    if (!openWindow(true, error)) return false;
@@ -221,9 +192,9 @@ void addFrameCommands(Script& script) {
                [](const Words& args, std::string& error) {
                    if (args.size() != 1) return fail(error, "usage: screenshot FILE.png");
                    if (!needWindow(error)) return false;
-                   std::vector<uint8_t> rgb;
-                   hostFrame(&rgb);
-                   if (!writePng(localPath(args[0]), windowWidth(), windowHeight(), rgb, error)) return false;
+                   bool saved = false;
+                   hostFrame([&] { saved = saveFrame(localPath(args[0]), error); });
+                   if (!saved) return false;
                    std::printf("screenshot %s %dx%d\n", args[0].c_str(), windowWidth(), windowHeight());
                    return true;
                });

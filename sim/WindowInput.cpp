@@ -4,7 +4,6 @@
 #include <string>
 
 #include "GameWindow.h"
-#include "Keyboard.h"
 #include "platform/WindowMessages.h"
 
 namespace sim {
@@ -39,13 +38,13 @@ struct ButtonMessages {
     uint32_t down, up, flag;
 };
 
-bool buttonMessages(uint8_t button, ButtonMessages& m) {
+ButtonMessages buttonMessages(MouseButton button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: m = {wm::LButtonDown, wm::LButtonUp, wm::MkLButton}; return true;
-        case SDL_BUTTON_RIGHT: m = {wm::RButtonDown, wm::RButtonUp, wm::MkRButton}; return true;
-        case SDL_BUTTON_MIDDLE: m = {wm::MButtonDown, wm::MButtonUp, wm::MkMButton}; return true;
-        default: return false;
+        case MouseButton::Right: return {wm::RButtonDown, wm::RButtonUp, wm::MkRButton};
+        case MouseButton::Middle: return {wm::MButtonDown, wm::MButtonUp, wm::MkMButton};
+        case MouseButton::Left: break;
     }
+    return {wm::LButtonDown, wm::LButtonUp, wm::MkLButton};
 }
 
 // WM_CHAR in UTF-16 code units, as a Unicode window gets it, with the lParam of the key that typed it
@@ -87,67 +86,52 @@ void sendControlCharacter(const Key& key) {
         sendCharacter(key.virtualKey - 'A' + 1);
 }
 
-void deliverKey(const SDL_KeyboardEvent& e) {
-    const Key* key = keyBySdl(e.keysym.scancode);
-    if (!key) return;
+}  // namespace
+
+void inputKey(const Key& key, bool down) {
     InputState& s = state();
-    const bool down = e.type == SDL_KEYDOWN;
-    const uint32_t id = key->scanCode | (key->extended ? 0x100u : 0u);
+    const uint32_t id = key.scanCode | (key.extended ? 0x100u : 0u);
     const bool wasDown = s.keysDown.count(id) > 0;
     if (down) s.keysDown.insert(id);
     else s.keysDown.erase(id);
-    if (key->virtualKey == 0x10) s.shift = down;
-    if (key->virtualKey == 0x11) s.control = down;
-    const LParam l = LParam(wm::keyLParam(key->scanCode, key->extended, down ? wasDown : true, !down));
-    sendMessage(down ? wm::KeyDown : wm::KeyUp, key->virtualKey, l);
+    if (key.virtualKey == 0x10) s.shift = down;
+    if (key.virtualKey == 0x11) s.control = down;
+    const LParam l = LParam(wm::keyLParam(key.scanCode, key.extended, down ? wasDown : true, !down));
+    sendMessage(down ? wm::KeyDown : wm::KeyUp, key.virtualKey, l);
     // Characters typed from now on come from this key until it is released (modifiers type nothing).
-    if (key->virtualKey != 0x10 && key->virtualKey != 0x11) s.typingKey = down ? l : 0;
-    if (down) sendControlCharacter(*key);
+    if (key.virtualKey != 0x10 && key.virtualKey != 0x11) s.typingKey = down ? l : 0;
+    if (down) sendControlCharacter(key);
 }
 
-}  // namespace
+void inputText(const char* utf8) { sendText(utf8); }
 
 void mousePosition(int& x, int& y) {
     x = state().x;
     y = state().y;
 }
 
-void deliverInput(const SDL_Event& event) {
+void inputMouseMove(int x, int y) {
     InputState& s = state();
-    switch (event.type) {
-        case SDL_MOUSEMOTION:
-            s.x = event.motion.x;
-            s.y = event.motion.y;
-            sendMessage(wm::MouseMove, keyState(), point());
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            ButtonMessages m;
-            if (!buttonMessages(event.button.button, m)) break;
-            s.x = event.button.x;
-            s.y = event.button.y;
-            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            s.buttons = down ? (s.buttons | m.flag) : (s.buttons & ~m.flag);
-            sendMessage(down ? m.down : m.up, keyState(), point());
-            break;
-        }
-        case SDL_MOUSEWHEEL: {
-            int delta = event.wheel.y * wm::WheelDelta;
-            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
-            int left = 0, top = 0;
-            windowScreenPosition(left, top);
-            const WParam w = (WParam(uint16_t(int16_t(delta))) << 16) | keyState();
-            sendMessage(wm::MouseWheel, w, LParam(wm::pointLParam(left + s.x, top + s.y)));
-            break;
-        }
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_LEAVE) sendMessage(wm::MouseLeave, 0, 0);
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: deliverKey(event.key); break;
-        case SDL_TEXTINPUT: sendText(event.text.text); break;
-        default: break;
-    }
+    s.x = x;
+    s.y = y;
+    sendMessage(wm::MouseMove, keyState(), point());
 }
+
+void inputMouseButton(MouseButton button, bool down) {
+    InputState& s = state();
+    const ButtonMessages m = buttonMessages(button);
+    s.buttons = down ? (s.buttons | m.flag) : (s.buttons & ~m.flag);
+    sendMessage(down ? m.down : m.up, keyState(), point());
+}
+
+void inputWheel(int notches) {
+    const int delta = notches * wm::WheelDelta;
+    int left = 0, top = 0;
+    windowScreenPosition(left, top);
+    const WParam w = (WParam(uint16_t(int16_t(delta))) << 16) | keyState();
+    sendMessage(wm::MouseWheel, w, LParam(wm::pointLParam(left + state().x, top + state().y)));
+}
+
+void inputMouseLeave() { sendMessage(wm::MouseLeave, 0, 0); }
 
 }  // namespace sim

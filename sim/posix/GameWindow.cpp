@@ -10,7 +10,8 @@
 #include "HostMemory.h"
 #include "IniFile.h"
 #include "Keyboard.h"
-#include "WindowInput.h"
+#include "Screenshot.h"
+#include "posix/SdlInput.h"
 #include "platform/posix/WindowRecord.h"
 
 using rbr::platform::posix::WindowRecord;
@@ -140,13 +141,15 @@ bool pumpEvents() {
             w.closed = true;
             continue;
         }
-        if (!w.scripted) deliverInput(e);
+        if (!w.scripted) deliverSdlInput(e);
     }
     return !w.closed;
 }
 
 bool windowClosed() { return window().closed; }
 
+namespace {
+// The frame drawn so far, top row first, RGB.
 void readFrame(std::vector<uint8_t>& rgb) {
     const int width = windowWidth(), height = windowHeight();
     std::vector<uint8_t> rows(size_t(width) * height * 3);
@@ -157,6 +160,14 @@ void readFrame(std::vector<uint8_t>& rgb) {
     const size_t stride = size_t(width) * 3;
     for (int y = 0; y < height; ++y)  // GL's first row is the bottom one
         std::copy_n(rows.data() + size_t(height - 1 - y) * stride, stride, rgb.data() + size_t(y) * stride);
+}
+
+}  // namespace
+
+bool saveFrame(const std::string& path, std::string& error) {
+    std::vector<uint8_t> rgb;
+    readFrame(rgb);
+    return writePng(path, windowWidth(), windowHeight(), rgb, error);
 }
 
 void presentFrame() {
