@@ -1,5 +1,6 @@
-// The GUI's window tree for the host simulator's `gui` command. Only the Linux build for the simulator
-// has this entry; the Windows DLL exports nothing but RBR_CreatePlugin.
+// The GUI's window tree for the host simulator's `gui` command. Only the builds the simulator loads
+// (Linux, and x86_64 Windows under wine) have this entry; the player's DLL exports nothing but
+// RBR_CreatePlugin.
 //
 //   KorvaneSimulatorGui() -> the tree text (see ui/cegui/WindowTree.h), empty while the GUI does not run;
 //                            valid until the next call
