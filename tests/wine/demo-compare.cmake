@@ -10,23 +10,7 @@ if(NOT EXISTS ${NATIVE_GAME}/korvane-sim OR NOT EXISTS ${NATIVE_GAME}/Maps/track
   message(FATAL_ERROR "${NATIVE_GAME} has no simulator or demo stages: build the debug preset first")
 endif()
 
-# A game folder with the player's files only: what earlier runs wrote there stays behind.
-function(fresh_game dir)
-  file(REMOVE_RECURSE ${dir})
-  file(MAKE_DIRECTORY ${dir}/Plugins/Korvane)
-  file(GLOB top LIST_DIRECTORIES true ${NATIVE_GAME}/*)
-  foreach(f ${top})
-    get_filename_component(name ${f} NAME)
-    if(NOT name MATCHES "^(Plugins|callouts\\..*)$")
-      file(COPY ${f} DESTINATION ${dir})
-    endif()
-  endforeach()
-  foreach(d config language sounds datafiles)
-    if(EXISTS ${NATIVE_GAME}/Plugins/Korvane/${d})
-      file(COPY ${NATIVE_GAME}/Plugins/Korvane/${d} DESTINATION ${dir}/Plugins/Korvane)
-    endif()
-  endforeach()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/GameFolder.cmake)
 
 fresh_game(${WORK}/linux)
 file(COPY ${NATIVE_GAME}/Plugins/Korvane.so DESTINATION ${WORK}/linux/Plugins)
@@ -36,12 +20,7 @@ if(rc)
   message(FATAL_ERROR "the Linux demo failed (${rc}): see ${WORK}/linux.err")
 endif()
 
-fresh_game(${WORK}/windows)
-file(REMOVE ${WORK}/windows/korvane-sim)
-file(COPY ${WIN_SIM} DESTINATION ${WORK}/windows)
-file(COPY ${WIN_DLL} DESTINATION ${WORK}/windows/Plugins)
-# Windows finds a module by its file name with the extension.
-file(WRITE ${WORK}/windows/Stonefly.ini "[Settings]\nrbrExeName=korvane-sim.exe\n")
+fresh_windows_game(${WORK}/windows ${WIN_SIM} ${WIN_DLL})
 execute_process(COMMAND ${WINE} ${WORK}/windows/korvane-sim.exe demo RESULT_VARIABLE rc
   OUTPUT_FILE ${WORK}/windows.out ERROR_FILE ${WORK}/windows.err)
 if(rc)

@@ -1,0 +1,41 @@
+# Game folders for the wine comparisons, made from the native build's game folder (NATIVE_GAME).
+
+# A game folder with the player's files only: what earlier runs wrote there stays behind.
+function(fresh_game dir)
+  file(REMOVE_RECURSE ${dir})
+  file(MAKE_DIRECTORY ${dir}/Plugins/Korvane)
+  file(GLOB top LIST_DIRECTORIES true ${NATIVE_GAME}/*)
+  foreach(f ${top})
+    get_filename_component(name ${f} NAME)
+    if(NOT name MATCHES "^(Plugins|callouts\\..*)$")
+      file(COPY ${f} DESTINATION ${dir})
+    endif()
+  endforeach()
+  foreach(d config language sounds datafiles)
+    if(EXISTS ${NATIVE_GAME}/Plugins/Korvane/${d})
+      file(COPY ${NATIVE_GAME}/Plugins/Korvane/${d} DESTINATION ${dir}/Plugins/Korvane)
+    endif()
+  endforeach()
+endfunction()
+
+# The Windows program and the x86_64 DLL in a fresh game folder; Windows finds a module by its file
+# name with the extension.
+function(fresh_windows_game dir win_sim win_dll)
+  fresh_game(${dir})
+  file(REMOVE ${dir}/korvane-sim)
+  file(COPY ${win_sim} DESTINATION ${dir})
+  file(COPY ${win_dll} DESTINATION ${dir}/Plugins)
+  file(WRITE ${dir}/Stonefly.ini "[Settings]\nrbrExeName=korvane-sim.exe\n")
+endfunction()
+
+# Runs a script of korvane-sim in `dir` on a virtual display (the window needs one): the program's
+# output goes to `out`, without the carriage returns of the Windows console.
+function(run_on_display dir out)
+  execute_process(COMMAND xvfb-run -a -s "-screen 0 1024x768x24" ${ARGN}
+    WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_FILE ${out}.err)
+  string(REPLACE "\r" "" text "${text}")
+  file(WRITE ${out} "${text}")
+  if(rc)
+    message(FATAL_ERROR "${ARGN} failed (${rc}) in ${dir}: see ${out} and ${out}.err")
+  endif()
+endfunction()
