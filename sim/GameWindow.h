@@ -32,6 +32,11 @@ struct Message {
     rbr::platform::LParam lParam;
 };
 std::vector<Message> takeHostMessages();
+// Called by the host's own window procedure.
+void noteHostMessage(const Message& message);
+
+// The window's client size: XRes and YRes of the host's RichardBurnsRally.ini, or the host's defaults.
+void hostWindowSize(int& width, int& height);
 
 // The cursor's display counter and its ShowCursor calls so far.
 struct CursorState {
@@ -44,6 +49,8 @@ CursorState cursorState();
 // Handles pending window-system events: closing the window, and the real input of an unscripted
 // window (turned into messages). Returns false once the player has closed the window.
 bool pumpEvents();
+// Ends the program with its output flushed, whether the window is open or not.
+[[noreturn]] void endProcess(int code);
 bool windowClosed();
 // Writes the frame drawn so far (before it is presented) as a PNG. False with a message.
 bool saveFrame(const std::string& path, std::string& error);

@@ -15,6 +15,7 @@
 #include "DamageCommands.h"
 #include "EditorMenu.h"
 #include "Faults.h"
+#include "GameWindow.h"
 #include "HostMemory.h"
 #include "IniFile.h"
 #include "LiveAudio.h"
@@ -82,7 +83,7 @@ int finish(int code) {
     std::cout.flush();
     std::fflush(stdout);
     sim::markExiting();
-    std::exit(code);
+    sim::endProcess(code);
 }
 
 }  // namespace

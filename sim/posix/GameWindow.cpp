@@ -8,7 +8,6 @@
 #include <SDL.h>
 
 #include "HostMemory.h"
-#include "IniFile.h"
 #include "Keyboard.h"
 #include "Screenshot.h"
 #include "posix/SdlInput.h"
@@ -20,8 +19,6 @@ using rbr::platform::posix::WindowSystem;
 namespace sim {
 
 namespace {
-
-constexpr int kDefaultWidth = 1024, kDefaultHeight = 768;  // the host's defaults for XRes, YRes
 
 uint32_t mapVirtualKey(uint32_t virtualKey) { return scanCodeOfVirtualKey(virtualKey); }
 
@@ -38,7 +35,6 @@ struct Window {
     bool scripted = true;
     bool closed = false;
     bool cursorShown = true;
-    std::vector<Message> hostMessages;
 };
 
 Window& window() {
@@ -52,15 +48,8 @@ int g_arrowCursor;
 // The host's own window procedure: the game handles nothing the plug-in sends on; it notes each message.
 rbr::platform::MessageResult hostWindowProc(void*, uint32_t message, rbr::platform::WParam wParam,
                                             rbr::platform::LParam lParam) {
-    window().hostMessages.push_back({message, wParam, lParam});
+    noteHostMessage({message, wParam, lParam});
     return 0;
-}
-
-int settingOf(const char* key, int fallback) {
-    const std::string value = iniValue("RichardBurnsRally.ini", "Settings", key, "");
-    char* end = nullptr;
-    const long n = std::strtol(value.c_str(), &end, 10);
-    return value.empty() || *end || n < 64 || n > 8192 ? fallback : int(n);
 }
 
 }  // namespace
@@ -71,7 +60,8 @@ bool openWindow(bool scripted, std::string& error) {
         error = "the window is open already";
         return false;
     }
-    const int width = settingOf("XRes", kDefaultWidth), height = settingOf("YRes", kDefaultHeight);
+    int width = 0, height = 0;
+    hostWindowSize(width, height);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display for the window: ") + SDL_GetError();
         return false;
@@ -122,12 +112,6 @@ bool sendMessage(uint32_t message, rbr::platform::WParam wParam, rbr::platform::
     return true;
 }
 
-std::vector<Message> takeHostMessages() {
-    std::vector<Message> taken;
-    taken.swap(window().hostMessages);
-    return taken;
-}
-
 CursorState cursorState() {
     const WindowSystem& s = system();
     return {s.displayCounter, s.showCalls, s.hideCalls, s.displayCounter >= 0};
@@ -145,6 +129,8 @@ bool pumpEvents() {
     }
     return !w.closed;
 }
+
+void endProcess(int code) { std::exit(code); }
 
 bool windowClosed() { return window().closed; }
 

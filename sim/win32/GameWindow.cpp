@@ -8,19 +8,16 @@
 #include <d3dx9.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "HostMemory.h"
-#include "IniFile.h"
 #include "PlayView.h"
 
 namespace sim {
 
 namespace {
 
-constexpr int kDefaultWidth = 1024, kDefaultHeight = 768;  // the host's defaults for XRes, YRes
 constexpr const char* kClassName = "KorvaneHostWindow";
 constexpr D3DCOLOR kBackground = D3DCOLOR_XRGB(0x30, 0x38, 0x30);
 
@@ -32,7 +29,6 @@ struct Window {
     bool scripted = true;
     bool closed = false;
     bool inScene = false;
-    std::vector<Message> hostMessages;
 };
 
 Window& window() {
@@ -49,7 +45,7 @@ bool isInput(UINT message) {
 // message and leaves the rest to the system.
 LRESULT CALLBACK hostWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     if (isInput(message)) {
-        window().hostMessages.push_back({message, wParam, lParam});
+        noteHostMessage({message, wParam, lParam});
         return 0;
     }
     if (message == WM_CLOSE) {
@@ -57,13 +53,6 @@ LRESULT CALLBACK hostWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     return DefWindowProcA(handle, message, wParam, lParam);
-}
-
-int settingOf(const char* key, int fallback) {
-    const std::string value = iniValue("RichardBurnsRally.ini", "Settings", key, "");
-    char* end = nullptr;
-    const long n = std::strtol(value.c_str(), &end, 10);
-    return value.empty() || *end || n < 64 || n > 8192 ? fallback : int(n);
 }
 
 std::string systemError(const char* what, long code) {
@@ -133,8 +122,7 @@ bool openWindow(bool scripted, std::string& error) {
         error = "the window is open already";
         return false;
     }
-    w.width = settingOf("XRes", kDefaultWidth);
-    w.height = settingOf("YRes", kDefaultHeight);
+    hostWindowSize(w.width, w.height);
     w.scripted = scripted;
     w.handle = createWindow(w.width, w.height);
     if (!w.handle) {
@@ -148,7 +136,7 @@ bool openWindow(bool scripted, std::string& error) {
     }
     // What the system sent while the window appeared is no input of the script's.
     pumpEvents();
-    w.hostMessages.clear();
+    takeHostMessages();
     image().mainWindow = w.handle;
     image().graphicsDevice = w.device;
     return true;
@@ -179,12 +167,6 @@ bool sendMessage(uint32_t message, rbr::platform::WParam wParam, rbr::platform::
     return true;
 }
 
-std::vector<Message> takeHostMessages() {
-    std::vector<Message> taken;
-    taken.swap(window().hostMessages);
-    return taken;
-}
-
 // The system keeps the counter: read it with a pair of calls that leave it as it was. The calls
 // themselves are the plug-in's business and not counted here.
 CursorState cursorState() {
@@ -206,6 +188,16 @@ bool pumpEvents() {
         dispatch(message);
     }
     return !w.closed;
+}
+
+// The plug-in's GUI keeps the Direct3D 9 device to the end, and wine's Direct3D crashes when the
+// process detaches its modules under a live device. With a window the process ends as a killed game
+// would, without the detach: everything the plug-in writes is on disk already (files and log lines are
+// closed as they are written), and the C runtime's output is flushed here.
+void endProcess(int code) {
+    std::fflush(nullptr);
+    if (window().device) TerminateProcess(GetCurrentProcess(), UINT(code));
+    std::exit(code);
 }
 
 bool windowClosed() { return window().closed; }

@@ -1,5 +1,14 @@
 # Game folders for the wine comparisons, made from the native build's game folder (NATIVE_GAME).
 
+# Stops the calling script unless each named -D variable was given.
+function(require_definitions script)
+  foreach(v ${ARGN})
+    if(NOT DEFINED ${v})
+      message(FATAL_ERROR "${script} needs -D${v}=...")
+    endif()
+  endforeach()
+endfunction()
+
 # A game folder with the player's files only: what earlier runs wrote there stays behind.
 function(fresh_game dir)
   file(REMOVE_RECURSE ${dir})

@@ -3,12 +3,8 @@
 # editor is in the frame that Direct3D 9 drew.
 #   cmake -DNATIVE_GAME=... -DWIN_SIM=... -DWIN_DLL=... -DWORK=... -DWINE=... -DSCRIPT=... -DPNG_CHECK=...
 #         -P editor-window.cmake
-foreach(v NATIVE_GAME WIN_SIM WIN_DLL WORK WINE SCRIPT PNG_CHECK)
-  if(NOT DEFINED ${v})
-    message(FATAL_ERROR "editor-window.cmake needs -D${v}=...")
-  endif()
-endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/GameFolder.cmake)
+require_definitions(editor-window.cmake NATIVE_GAME WIN_SIM WIN_DLL WORK WINE SCRIPT PNG_CHECK)
 
 set(game ${WORK}/windows)
 fresh_windows_game(${game} ${WIN_SIM} ${WIN_DLL})

@@ -3,12 +3,8 @@
 # backup. Frame times are the only lines that may differ.
 #   cmake -DNATIVE_GAME=... -DWIN_SIM=... -DWIN_DLL=... -DWORK=... -DWINE=... -DSCRIPT=... -DFILES=...
 #         -P gui-compare.cmake        (FILES: game-folder paths the scenario writes, compared byte for byte)
-foreach(v NATIVE_GAME WIN_SIM WIN_DLL WORK WINE SCRIPT FILES)
-  if(NOT DEFINED ${v})
-    message(FATAL_ERROR "gui-compare.cmake needs -D${v}=...")
-  endif()
-endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/GameFolder.cmake)
+require_definitions(gui-compare.cmake NATIVE_GAME WIN_SIM WIN_DLL WORK WINE SCRIPT FILES)
 get_filename_component(script ${SCRIPT} NAME)
 
 fresh_game(${WORK}/linux)
