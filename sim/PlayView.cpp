@@ -190,6 +190,44 @@ const char* modeName(int mode) {
     }
 }
 
+const char* cameraName(int camera) {
+    switch (camera) {
+        case 1: return "EXTERNAL";
+        case 3: return "BONNET";
+        case 4: return "BONNET 2";
+        case 5: return "INTERNAL";
+        default: return "";
+    }
+}
+
+// The dashboards as outlined boxes where the host keeps them, in whichever form it holds the positions now.
+void drawDashboards() {
+    const auto& img = image();
+    struct Dash {
+        const char* label;
+        float x, y, w, h;
+        bool labelBelow;  // the host starts both dashboards at one place: keep the labels apart
+    };
+    const Dash dashes[] = {
+        {"MINI DASH", img.dashboard ? img.dashboard->miniDash[0] : float(img.miniDash[0]),
+         img.dashboard ? img.dashboard->miniDash[1] : float(img.miniDash[1]), 150, 50, false},
+        {"DASH", img.dashboard ? img.dashboard->fullDash[0] : float(img.fullDash[0]),
+         img.dashboard ? img.dashboard->fullDash[1] : float(img.fullDash[1]), 260, 70, true},
+    };
+    for (const Dash& d : dashes) {
+        glColor4f(0.f, 0.f, 0.f, 0.35f);
+        fillRect(d.x, d.y, d.w, d.h);
+        glColor4f(0.9f, 0.9f, 0.6f, 0.9f);
+        glBegin(GL_LINE_LOOP);
+        glVertex2f(d.x, d.y);
+        glVertex2f(d.x + d.w, d.y);
+        glVertex2f(d.x + d.w, d.y + d.h);
+        glVertex2f(d.x, d.y + d.h);
+        glEnd();
+        drawText(d.x + 6, d.labelBelow ? d.y + d.h - 16 : d.y + 6, 1, d.label);
+    }
+}
+
 }  // namespace
 
 void drawStageView() {
@@ -217,9 +255,12 @@ void drawStageView() {
     drawCar(view);
     if (displayOptionOn(rbr::DisplayOption::ShowPaceNotes)) drawNextNotes(path, view, location);
     if (!path.empty()) drawMap(path, location);
+    drawDashboards();
     glColor4f(1.f, 1.f, 1.f, 0.8f);
     title += " - STAGE " + std::to_string(img.currentStage->number);
     drawText((windowWidth() - textWidth(2, title)) / 2, 14, 2, title);
+    const std::string camera = "CAMERA " + std::to_string(img.currentCamera) + " " + cameraName(img.currentCamera);
+    drawText((windowWidth() - textWidth(2, camera)) / 2, 40, 2, camera);
 }
 
 void drawHudPanel() {

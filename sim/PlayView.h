@@ -1,6 +1,7 @@
 #pragma once
 // The simulator's picture of the game in the window: the stage's driveline from above around the car,
-// the car, the next pace notes, a map of the whole stage; and the HUD (stage clock, speed).
+// the car, the next pace notes, a map of the whole stage, the camera in use and the dashboards where the
+// host keeps them; and the HUD (stage clock, speed).
 namespace sim {
 
 void drawStageView();

@@ -159,6 +159,27 @@ TEST_F(HostWindow, TheHostDrawsItsHudWhileDrivingAndAReplayShowsItOnlyThroughDra
     }
 }
 
+TEST_F(HostWindow, TheViewDrawsTheDashboardsWhereTheHostKeepsThemInEitherForm) {
+    game.addStage(62, {{21, 0, 0, 0.f}, {22, 0, 0, 900.f}});
+    auto r = game.run(
+        "window\nload\nstage 62\ndashboard full 600 650\nframes 2\nscreenshot int.png\n"
+        "dashboard on\ndashboard full 100 300\nframes 2\nscreenshot float.png\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Picture integer, floating;
+    ASSERT_TRUE(readPicture(game.file("int.png").string(), integer));
+    ASSERT_TRUE(readPicture(game.file("float.png").string(), floating));
+    // The outline is light yellow on the dark scene; a line may land on the pixel row beside its coordinate.
+    auto outlined = [](const Picture& p, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            if (p.at(x, y + dy)[0] > 150 && p.at(x, y + dy)[2] < p.at(x, y + dy)[0]) return true;
+        return false;
+    };
+    EXPECT_TRUE(outlined(integer, 700, 650));
+    EXPECT_FALSE(outlined(integer, 200, 300));
+    EXPECT_TRUE(outlined(floating, 200, 300));
+    EXPECT_FALSE(outlined(floating, 700, 650));
+}
+
 TEST(Play, TheBuiltInDriverDrivesTheStageInTheWindowWithThePlugInCallingOut) {
     if (!haveDisplay()) GTEST_SKIP() << "no display for the window (./dev test runs this suite under xvfb-run)";
     GameFolder game;  // the plug-in itself and the demo stage with its default voice
