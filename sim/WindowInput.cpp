@@ -77,7 +77,7 @@ void sendText(const char* text) {
     }
 }
 
-// What TranslateMessage adds after a key down whose text comes with no text event of its own.
+// What TranslateMessage adds after the down of a key that types a control character (no text comes for it).
 void sendControlCharacter(const Key& key) {
     InputState& s = state();
     if (key.virtualKey == 0x0D || key.virtualKey == 0x08 || key.virtualKey == 0x09 || key.virtualKey == 0x1B)
