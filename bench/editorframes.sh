@@ -4,10 +4,9 @@
 # run, the cases interleaved over several rounds:
 #   frames:  host frames with the list closed and with it open (goal: open at most 1.5x closed);
 #   reports: a drive of the stage, timing the plug-in's position listeners per report (the callout
-#            engine, and with the list open its car position, spinner and highlight). The list
-#            highlights the note ahead at most every 500 ms of real time; the slowest report of the
-#            open list is one with a highlight pass over the 2000 rows, and spread over the 30 reports
-#            of 500 ms at 60 reports a second it gives the highlight's cost per report.
+#            engine, and with the list open its car position, spinner and the highlight of the note
+#            ahead, which runs at most every 500 ms of real time); the difference of the means is what
+#            the open list costs a report, its highlight passes included at the drive's pace.
 # Usage: bench/editorframes.sh [rounds] [frames per round]   (under xvfb-run when there is no display)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -65,4 +64,4 @@ awk -v c="$fc" -v o="$fo" 'BEGIN {
 awk -v mc="$mc" -v mo="$mo" -v sc="$sc" -v so="$so" 'BEGIN {
   printf "position report, list closed  mean %7.4f ms  slowest %7.4f ms\n", mc, sc
   printf "position report, list open    mean %7.4f ms  slowest %7.4f ms\n", mo, so
-  printf "the open list per report: %+.4f ms (mean); highlight pass <= %.4f ms, every 30th report at 60 a second: %.4f ms per report\n", mo - mc, so, so / 30 }'
+  printf "the open list per report: %+.4f ms (difference of the means)\n", mo - mc}'
