@@ -23,3 +23,11 @@ else()
     find_package(GTest REQUIRED)
   endif()
 endif()
+
+# The GUI library on Direct3D 9 for the Windows builds, built from third_party/ once per build folder.
+if(WIN32)
+  option(KORVANE_CEGUI_D3D9 "Build CEGUI with the Direct3D 9 renderer from third_party/" ON)
+  if(KORVANE_CEGUI_D3D9)
+    include(${CMAKE_CURRENT_LIST_DIR}/ThirdPartyGui.cmake)
+  endif()
+endif()

@@ -2,7 +2,7 @@
 # Makes the README's pictures of the game in the simulator's window from scripted runs of demo stage 1
 # driven by the built-in driver and stopped part-way: docs/play.png with the plug-in's message box open
 # after saving the notes into the track file, docs/editor.png with the pace-note editor opened by a
-# double-click, the note ahead of the car highlighted.
+# double-click, the note ahead of the car highlighted and a note clicked, whose properties show beside.
 # Usage: docs/screenshot.sh   (under xvfb-run when there is no display)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,6 +39,9 @@ drive 1450
 dblclick 700 520
 move 705 520
 frames 40
+click 100 243
+move 705 520
+frames 5
 screenshot editor.png
 SCRIPT
 cp "$GAME/editor.png" "$ROOT/docs/editor.png"

@@ -43,8 +43,10 @@ bool finishRun(std::string& error) {
     g_runs = n;
     for (const char* extension : {".wav", ".tsv"}) {
         std::error_code ec;
-        fs::copy_file(runFile(n, extension), std::string("callouts") + extension, fs::copy_options::overwrite_existing,
-                      ec);
+        const std::string latest = std::string("callouts") + extension;
+        // Removed first: mingw's copy_file refuses to overwrite even when told to.
+        fs::remove(latest, ec);
+        fs::copy_file(runFile(n, extension), latest, ec);
         if (ec) {
             error = std::string("cannot write callouts") + extension + ": " + ec.message();
             return false;

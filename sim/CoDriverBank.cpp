@@ -11,6 +11,10 @@
 namespace sim {
 
 namespace {
+constexpr double kPi = 3.14159265358979323846;  // M_PI is POSIX, not standard C++
+}
+
+namespace {
 
 // A name sounds as two tones whose pitches come from the name; longer names speak longer.
 std::vector<float> toneFor(const std::string& name) {
@@ -25,7 +29,7 @@ std::vector<float> toneFor(const std::string& name) {
         double t = static_cast<double>(i) / rate;
         double f = i < s.size() / 2 ? f1 : f2;
         double envelope = std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(s.size() - i) / fade});
-        s[i] = static_cast<float>(0.4 * envelope * std::sin(2 * M_PI * f * t));
+        s[i] = static_cast<float>(0.4 * envelope * std::sin(2 * kPi * f * t));
     }
     return s;
 }

@@ -17,8 +17,6 @@ namespace sim {
 
 namespace {
 
-inline constexpr const char* kPluginPath = "Plugins/Korvane.so";
-
 bool parseLong(const std::string& text, long& value) {
     if (text.empty()) return false;
     errno = 0;

@@ -75,6 +75,18 @@ void addDamageCommands(Script& script) {
                    std::this_thread::sleep_for(std::chrono::milliseconds(long(ms)));
                    return true;
                });
+    // Lets a test tell whether a throttle's interval really had not passed yet on a loaded machine.
+    script.add("ticks", "ticks", "print \"ticks MS\": milliseconds of real time, the clock the plug-in's throttles read",
+               [](const Words& args, std::string& error) {
+                   if (!args.empty()) {
+                       error = "usage: ticks";
+                       return false;
+                   }
+                   const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                   std::printf("ticks %lld\n",
+                               static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+                   return true;
+               });
 }
 
 }  // namespace sim

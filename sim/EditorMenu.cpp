@@ -1,10 +1,9 @@
 #include "EditorMenu.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 
 #include "PluginLoader.h"
+#include "SystemPort.h"
 
 namespace sim {
 
@@ -14,15 +13,11 @@ using MenuFn = int (*)(const char* action, const char* argument);
 using GuiTreeFn = const char* (*)();
 constexpr const char* kMenuExport = "KorvaneSimulatorMenu";
 constexpr const char* kGuiTreeExport = "KorvaneSimulatorGui";
-constexpr const char* kPluginPath = "Plugins/Korvane.so";
 
 // An entry of the plug-in that is loaded now (never loads it).
 void* pluginEntry(const char* name) {
-    void* module = dlopen(kPluginPath, RTLD_NOW | RTLD_NOLOAD);
-    if (!module) return nullptr;
-    void* entry = dlsym(module, name);
-    dlclose(module);  // only drops the reference taken above
-    return entry;
+    void* module = port::loadedModule(kPluginPath);
+    return module ? port::moduleSymbol(module, name) : nullptr;
 }
 MenuFn menuEntry() { return reinterpret_cast<MenuFn>(pluginEntry(kMenuExport)); }
 

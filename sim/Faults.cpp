@@ -1,6 +1,6 @@
 #include "Faults.h"
 
-#include <unistd.h>
+#include "SystemPort.h"
 
 #include <cstdio>
 
@@ -15,7 +15,7 @@ void reportFault(const std::string& message) {
     std::fflush(stdout);
     std::fprintf(stderr, "korvane-sim: FAULT: %s\n", message.c_str());
     std::fflush(stderr);
-    if (g_exiting) _exit(kExitFault);
+    if (g_exiting) port::exitNow(kExitFault);
 }
 
 int faultCount() { return g_faults; }

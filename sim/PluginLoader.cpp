@@ -1,9 +1,8 @@
 #include "PluginLoader.h"
 
-#include <dlfcn.h>
-
 #include "Faults.h"
 #include "MenuRecorder.h"
+#include "SystemPort.h"
 
 namespace sim {
 
@@ -30,15 +29,10 @@ bool loadPlugin(const std::string& path, std::string& error) {
         return false;
     }
     if (!g_module) {
-        std::string file = path.find('/') == std::string::npos ? "./" + path : path;
-        g_module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!g_module) {
-            const char* e = dlerror();
-            error = std::string("cannot load ") + path + ": " + (e ? e : "unknown error");
-            return false;
-        }
+        g_module = port::openModule(path, error);
+        if (!g_module) return false;
     }
-    auto create = reinterpret_cast<rbr::abi::CreatePluginFn>(dlsym(g_module, rbr::abi::kCreatePluginExport));
+    auto create = reinterpret_cast<rbr::abi::CreatePluginFn>(port::moduleSymbol(g_module, rbr::abi::kCreatePluginExport));
     if (!create) {
         error = path + " has no export " + rbr::abi::kCreatePluginExport;
         return false;

@@ -9,6 +9,13 @@
 
 namespace sim {
 
+// Where the game keeps the plug-in, relative to the game folder.
+#ifdef _WIN32
+inline constexpr const char* kPluginPath = "Plugins\\Korvane.dll";
+#else
+inline constexpr const char* kPluginPath = "Plugins/Korvane.so";
+#endif
+
 // Loads the module (relative to the game folder) and calls RBR_CreatePlugin with the game
 // interface. False with a message in `error`.
 bool loadPlugin(const std::string& path, std::string& error);

@@ -264,9 +264,10 @@ void addGameCommands(Script& script) {
                        advanceClock(kFrameSeconds);
                        replayFrame();
                    }
-                   std::printf("replay clock %.3f s, stage clock %.3f s, car at %.1f m, state %d, replay sounds %lu\n",
+                   std::printf("replay clock %.3f s, stage clock %.3f s, car at %.1f m, state %d, replay sounds %lu, "
+                               "step %d\n",
                                replayClock(), image().stageClock, carLocation(), image().replay.state,
-                               replaySoundCalls());
+                               replaySoundCalls(), image().replayStepCounter);
                    std::string samples;
                    for (size_t i = samplesBefore; i < soundStats().samples; ++i) samples += " " + timelineSample(i);
                    std::printf("replay samples%s\n", samples.c_str());

@@ -1,14 +1,13 @@
 #include "Soak.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <utility>
 #include <vector>
+
+#include "SystemPort.h"
 
 #include "Allocator.h"
 #include "EventHub.h"
@@ -46,21 +45,6 @@ std::vector<std::string> cycleLines(int stage, const std::string& metres) {
             "mode 0"};
 }
 
-// Processor time of the simulator and the plug-in so far: unlike the clock, barely moved by other
-// programs on a busy machine.
-double processorSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double residentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    size_t pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // What must come back to the same after every cycle.
 struct HostState {
@@ -93,7 +77,7 @@ bool soak(Script& script, long cycles, const std::string& metres, std::string& e
     HostState first;
     for (long cycle = 1; cycle <= cycles; ++cycle) {
         const auto began = std::chrono::steady_clock::now();
-        const double processorBefore = processorSeconds();
+        const double processorBefore = port::processorSeconds();
         for (const std::string& line : cycleLines(stages[(cycle - 1) % stages.size()], metres)) {
             if (!script.runLine(line, error)) {
                 error = "soak cycle " + std::to_string(cycle) + ": " + line + ": " + error;
@@ -101,10 +85,10 @@ bool soak(Script& script, long cycles, const std::string& metres, std::string& e
             }
         }
         const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - began;
-        const double processor = processorSeconds() - processorBefore;
+        const double processor = port::processorSeconds() - processorBefore;
         const HostState now = hostState();
         std::printf("soak cycle %ld: %.3f s, cpu %.3f s, rss %.2f MB, %s\n", cycle, seconds.count(), processor,
-                    residentMegabytes(), now.text().c_str());
+                    port::residentMegabytes(), now.text().c_str());
         std::fflush(stdout);
         if (cycle == 1) first = now;
         if (!(now == first)) {

@@ -65,7 +65,7 @@ std::string packageFileOf(const uint8_t* bytes, size_t length) {
             if (!it->is_regular_file(ec)) continue;
             std::ifstream in(it->path(), std::ios::binary);
             std::vector<uint8_t> content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            p.packageFiles[hashBytes(content.data(), content.size())] = fs::relative(it->path(), root, ec).string();
+            p.packageFiles[hashBytes(content.data(), content.size())] = fs::relative(it->path(), root, ec).generic_string();
         }
     }
     auto it = p.packageFiles.find(hashBytes(bytes, length));
@@ -170,7 +170,7 @@ bool writeCallouts(const std::string& base, std::string& error) {
         error = "cannot write " + base + ".wav";
         return false;
     }
-    std::ofstream tsv(base + ".tsv", std::ios::trunc);
+    std::ofstream tsv(base + ".tsv", std::ios::binary | std::ios::trunc);  // the same bytes on every system
     tsv << "time\tstage_time\tlocation\tnote\tsample\tstart\tseconds\tmargin\n";
     char line[128];
     for (size_t i = 0; i < p.timeline.size(); ++i) {

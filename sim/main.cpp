@@ -1,7 +1,4 @@
 // korvane-sim: the host game, simulated, for the plug-in's whole-behaviour tests, the demo and play.
-#include <malloc.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -26,6 +23,7 @@
 #include "Session.h"
 #include "WindowCommands.h"
 #include "Soak.h"
+#include "SystemPort.h"
 
 namespace {
 
@@ -60,18 +58,6 @@ const char* const kExitCodes =
     "second free, broken listener-list use, an exception escaping into the host). Faults are\n"
     "reported on standard error as \"korvane-sim: FAULT: ...\".\n";
 
-// The game's working folder is its own folder.
-bool enterGameFolder() {
-    char path[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return false;
-    path[n] = '\0';
-    char* slash = std::strrchr(path, '/');
-    if (!slash) return false;
-    *slash = '\0';
-    return chdir(path[0] ? path : "/") == 0;
-}
-
 bool parseCount(const std::string& text, long max, long& value) {
     char* end = nullptr;
     value = std::strtol(text.c_str(), &end, 10);
@@ -103,11 +89,7 @@ int finish(int code) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(true);
-    // The GL driver takes and gives back large blocks every frame. glibc maps such blocks fresh each
-    // time (page faults on every frame) until some free happens to raise its threshold, so frame
-    // times would depend on what was loaded before. A fixed threshold keeps them on the heap.
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    sim::port::keepLargeBlocksOnHeap();
     sim::Script script;
     sim::addCommands(script);
     sim::addGameCommands(script);
@@ -162,7 +144,7 @@ int main(int argc, char** argv) {
             in = &std::cin;
         }
     }
-    if (!enterGameFolder()) {
+    if (!sim::port::enterGameFolder()) {
         std::cerr << "korvane-sim: cannot change into the game folder\n";
         return sim::kExitScriptError;
     }

@@ -140,14 +140,13 @@ void PaceNoteManager::apply() {
         auto row = std::make_shared<PaceNoteRow>(current_);
         rows_[row->key()] = row;
         selectedRow_ = row->key();
-        commit();
+        commitAndUpdateTexts();
         fireRowChanged(RowAdded, row->key());
     } else if (mode_ == ModeEdit) {
         PaceNoteRowPtr row = findRow(selectedRow_);
         if (!row) return;
         row->record = current_;
-        row->update();
-        commit();
+        commitAndUpdateTexts();
         fireRowChanged(RowUpdated, row->key());
     }
 }
@@ -156,7 +155,7 @@ void PaceNoteManager::deleteRow(int key) {
     PaceNoteRowPtr row = findRow(key);
     if (!row) return;
     row->deleted = true;
-    commit();
+    commitAndUpdateTexts();
     fireRowChanged(RowDeleted, key);
 }
 
@@ -168,6 +167,14 @@ void PaceNoteManager::commit() {
     for (const auto& [key, row] : rows_)
         if (!row->deleted) records.push_back(row->record);
     list->replaceNotes(records);
+}
+
+// A row's link word and distance are read from the host's list, among its neighbours: the texts can only
+// be built once the list holds the edit, and an edit changes the texts of the notes before it too.
+void PaceNoteManager::commitAndUpdateTexts() {
+    commit();
+    for (auto& [key, row] : rows_)
+        if (!row->deleted) row->update();
 }
 
 void PaceNoteManager::start() {

@@ -74,6 +74,8 @@ public:
     void setCurrent(const PaceNoteRecord& record);
     const PaceNoteRecord& current() const { return current_; }
     int mode() const { return mode_; }
+    // Fires EventModeChanged when mode differs; the selected row stays.
+    void setMode(int mode);
     void prepareAdd();
     void apply();
     void deleteRow(int key);
@@ -99,8 +101,8 @@ protected:
     bool eventsEnabled() const override;
 
 private:
-    void setMode(int mode);
     void fireRowChanged(int change, int key);
+    void commitAndUpdateTexts();
     void chooseDefaultDefinitionFiles();
     void readBtb(const std::string& path);
     void writeExport(int type, const std::string& path);

@@ -1,12 +1,12 @@
 #include "pacenotes/SoundPackage.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "core/FilePath.h"
 #include "core/Settings.h"
 #include "platform/Files.h"
+#include "platform/Random.h"
 
 namespace rbr::pacenotes {
 
@@ -30,7 +30,7 @@ void loadSamples(config::PaceNoteDefinition& definition) {
 const std::string* pickSample(const std::vector<std::string>& samples, int index) {
     const size_t n = samples.size();
     if (n == 0) return nullptr;
-    if (index < 0 && n > 1) index = std::rand() % static_cast<int>(n);
+    if (index < 0 && n > 1) index = platform::runtimeRandom() % static_cast<int>(n);
     if (static_cast<size_t>(static_cast<unsigned>(index)) > n - 1) index = 0;
     return &samples[static_cast<size_t>(index)];
 }

@@ -15,8 +15,8 @@ std::string soundPackageFolder();
 // that is missing, unreadable or empty is skipped, so later samples move up.
 void loadSamples(config::PaceNoteDefinition& definition);
 
-// The sample to play for a requested index: -1 picks one with rand() when there are several; an index
-// past the end gives the first. Null without samples.
+// The sample to play for a requested index: -1 picks one with the runtime's rand() (platform/Random.h)
+// when there are several; an index past the end gives the first. Null without samples.
 const std::string* pickSample(const std::vector<std::string>& samples, int index);
 
 }  // namespace rbr::pacenotes

@@ -8,6 +8,7 @@
 #include "ui/cegui/FileDialogLink.h"
 #include "ui/cegui/MessageBoxWindow.h"
 #include "ui/cegui/PaceNoteListWindow.h"
+#include "ui/cegui/PaceNotePropertiesWindow.h"
 #include "ui/cegui/PaceNoteUiManager.h"
 
 namespace rbr::ui::cegui {
@@ -45,6 +46,7 @@ void connectEditorService(PaceNoteUiManager& manager) {
     connectFileDialog();
     manager.subscribeEvent(PaceNoteUiManager::EventModeChanged, CEGUI::Event::Subscriber(&mirrorEditorMode));
     PaceNoteListWindow::getInstance();
+    PaceNotePropertiesWindow::getInstance();
     manager.subscribeEvent(PaceNoteUiManager::EventModeChanged, CEGUI::Event::Subscriber(&mirrorCameraMode));
 }
 

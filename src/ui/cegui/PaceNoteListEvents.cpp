@@ -16,6 +16,7 @@
 #include "ui/cegui/PaceNoteUiManager.h"
 #include "ui/cegui/RbrMultiColumnList.h"
 #include "ui/cegui/RbrSpinner.h"
+#include "ui/cegui/WindowBuilding.h"
 
 namespace rbr::ui::cegui {
 
@@ -100,11 +101,7 @@ void PaceNoteListWindow::updateButtons() {
 void PaceNoteListWindow::updateSpinnerRange() {
     const float length = stageLength();
     const float maximum = length > 0 ? length - 0.1f : length;
-    positionSpinner_->setMinimumValue(0);
-    positionSpinner_->setMaximumValue(maximum);
-    char tip[32];
-    std::snprintf(tip, sizeof tip, "<= %.1f", maximum);
-    positionSpinner_->setTooltipText(tip);
+    setLocationRange(*positionSpinner_, maximum);
 }
 
 void PaceNoteListWindow::resetLocationColours() {
@@ -173,12 +170,11 @@ bool PaceNoteListWindow::onRowChanged(const CEGUI::EventArgs& args) {
     }
     if (change.change != PaceNoteManager::RowDeleted && items_.count(change.rowKey))
         r = static_cast<int>(list_->getRowWithID(static_cast<CEGUI::uint>(change.rowKey)));
-    // A note's text depends on its neighbours (links, distances), so they are recomputed too.
-    try {
-        for (int row = std::max(r - 1, 0); row <= r + 1; ++row) updateRowTexts(static_cast<unsigned>(row));
-        list_->handleUpdatedItemData();
-    } catch (const CEGUI::UnknownObjectException&) {
-    }
+    // The manager rebuilt the texts after its commit; an edit changes the link words and distances of
+    // the notes before it as well, however far back the previous call lies.
+    for (auto& [key, cells] : items_)
+        for (auto& item : cells) item->refresh();
+    list_->handleUpdatedItemData();
     titleState_ = 1;
     updateTitle();
     updateButtons();

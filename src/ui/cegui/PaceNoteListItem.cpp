@@ -2,9 +2,15 @@
 
 namespace rbr::ui::cegui {
 
+namespace {
+constexpr CEGUI::argb_t kSelectionColour = 0xFF8C98B4;  // grey-blue: white locations and blue calls both read on it
+}
+
 PaceNoteListItem::PaceNoteListItem(int kind, pacenotes::PaceNoteRowPtr row)
     : CEGUI::ListboxTextItem(""), kind_(kind), row_(std::move(row)) {
     setSelectionBrushImage("TaharezLook/MultiListSelectionBrush");
+    // The library's default brush is the notes' own blue: the selected call would vanish on it.
+    setSelectionColours(CEGUI::Colour(kSelectionColour));
     setAutoDeleted(false);
     setID(static_cast<CEGUI::uint>(row_->key()));
     refresh();

@@ -15,24 +15,16 @@
 #include "ui/cegui/PaceNoteUiManager.h"
 #include "ui/cegui/RbrMultiColumnList.h"
 #include "ui/cegui/RbrSpinner.h"
+#include "ui/cegui/WindowBuilding.h"
 
 namespace rbr::ui::cegui {
 
 namespace {
 
 CEGUI::String utf8(const std::string& text) { return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(text.c_str())); }
-std::string text(const char* key) { return pacenotes::config::translate(key, pacenotes::config::mainStringsFile()); }
-
-CEGUI::Window* create(const char* type, const char* name, CEGUI::Window* parent) {
-    CEGUI::Window* window = CEGUI::WindowManager::getSingleton().createWindow(type, name);
-    parent->addChild(window);
-    return window;
-}
-
-void place(CEGUI::Window* window, float x, float y, float width, float height) {
-    window->setPosition(CEGUI::UVector2(CEGUI::UDim(0, x), CEGUI::UDim(0, y)));
-    window->setSize(CEGUI::USize(CEGUI::UDim(0, width), CEGUI::UDim(0, height)));
-}
+std::string text(const char* key) { return mainText(key); }
+CEGUI::Window* create(const char* type, const char* name, CEGUI::Window* parent) { return createChild(type, name, parent); }
+void place(CEGUI::Window* window, float x, float y, float width, float height) { placeAt(window, x, y, width, height); }
 
 }  // namespace
 

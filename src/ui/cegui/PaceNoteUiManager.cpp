@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "core/host/Host.h"
 #include "platform/Clock.h"
+#include "ui/cegui/CameraEditorWindow.h"
 #include "ui/cegui/CarDamageWindow.h"
 #include "ui/cegui/ContextInput.h"
 #include "ui/cegui/EditorServiceLinks.h"
@@ -119,6 +120,7 @@ void PaceNoteUiManager::start() {
 
 void PaceNoteUiManager::createWindowTree() {
     CarDamageWindow::getInstance();
+    CameraEditorWindow::getInstance();
 }
 
 void PaceNoteUiManager::bootstrap() {

@@ -69,7 +69,10 @@ protected:
     virtual Value controlValue(CEGUI::Window& control) const = 0;
     virtual void showValue(CEGUI::Window& control, const Value& value) = 0;
 
-private:
+    const Getter& getter() const { return getter_; }
+    const Setter& setter() const { return setter_; }
+
+    // Runs copy on the bound object unless sync is set, with sync set meanwhile.
     template <class Copy>
     void guarded(const char* operation, Copy copy) {
         log(operation, "sync is ", sync_);
@@ -79,6 +82,8 @@ private:
         if (object && control_) copy(*object);
         sync_ = false;
     }
+
+private:
     template <class Shown>
     static void log(const char* operation, const char* what, const Shown& shown) {
         LogLine line;

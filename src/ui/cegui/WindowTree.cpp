@@ -31,6 +31,25 @@ void describeRows(const CEGUI::MultiColumnList& list, std::ostringstream& out) {
     }
 }
 
+// The items of a list box (a combobox's drop-down list too) as windows of their own, "PATH#ITEM ListItem",
+// with the pixel rectangle each is drawn in, so that a script can click one.
+void describeItems(const CEGUI::Listbox& list, std::ostringstream& out) {
+    const CEGUI::Rectf& outer = list.getUnclippedOuterRect().get();
+    const CEGUI::Rectf area = list.getListRenderArea();
+    float top = outer.top() + area.top() - list.getVertScrollbar()->getScrollPosition();
+    for (size_t i = 0; i < list.getItemCount(); ++i) {
+        const CEGUI::ListboxItem* item = list.getListboxItemFromIndex(i);
+        const float height = item->getPixelSize().d_height;
+        const bool shown = list.isEffectiveVisible() && top >= outer.top() + area.top() &&
+                           top + height <= outer.top() + area.bottom();
+        out << list.getNamePath().c_str() << '#' << i << " ListItem " << (shown ? "visible" : "hidden") << ' '
+            << (item->isDisabled() ? "disabled" : "enabled") << ' ' << quoted(item->getText()) << ' '
+            << std::lround(outer.left() + area.left()) << ',' << std::lround(top) << ',' << std::lround(area.getWidth())
+            << ',' << std::lround(height) << '\n';
+        top += height;
+    }
+}
+
 void describe(const CEGUI::Window& window, std::ostringstream& out) {
     const CEGUI::Rectf& r = window.getUnclippedOuterRect().get();
     out << window.getNamePath().c_str() << ' ' << window.getType().c_str() << ' '
@@ -39,6 +58,7 @@ void describe(const CEGUI::Window& window, std::ostringstream& out) {
         << std::lround(r.left()) << ',' << std::lround(r.top()) << ',' << std::lround(r.getWidth()) << ','
         << std::lround(r.getHeight()) << '\n';
     if (const auto* list = dynamic_cast<const CEGUI::MultiColumnList*>(&window)) describeRows(*list, out);
+    if (const auto* list = dynamic_cast<const CEGUI::Listbox*>(&window)) describeItems(*list, out);
     for (size_t i = 0; i < window.getChildCount(); ++i) describe(*window.getChildAtIdx(i), out);
 }
 

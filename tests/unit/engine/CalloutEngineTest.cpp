@@ -11,6 +11,7 @@
 #include "codriver/PaceNoteHandler.h"
 #include "core/Settings.h"
 #include "pacenotes/SoundPackage.h"
+#include "platform/Random.h"
 
 namespace enginetest {
 namespace {
@@ -78,9 +79,9 @@ TEST(SamplePicking, IndexRules) {
     EXPECT_EQ(rbr::pacenotes::pickSample({}, -1), nullptr);
 
     // -1 among several is the runtime's rand(), never seeded by the plug-in.
-    std::srand(7);
-    const int expected = std::rand() % 3;
-    std::srand(7);
+    rbr::platform::seedRuntimeRandom(7);
+    const int expected = rbr::platform::runtimeRandom() % 3;
+    rbr::platform::seedRuntimeRandom(7);
     EXPECT_EQ(*rbr::pacenotes::pickSample(three, -1), three[expected]);
 }
 

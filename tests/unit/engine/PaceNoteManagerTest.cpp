@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -227,6 +228,63 @@ TEST_F(ManagerTest, EditingWritesTheRowsBackIntoTheHostList) {
     EXPECT_EQ(manager->mode(), PaceNoteManager::ModeBrowse);
     manager->selectRow(9999);  // no such row
     EXPECT_EQ(manager->selectedRow(), 0);
+}
+
+// A row's link word ("into" before a hairpin) is read from the host's list: it must be built after the
+// commit, and an edit changes the texts of the notes before it too.
+TEST_F(ManagerTest, RowTextsAreCurrentAfterApplyAddAndDeleteNeighboursIncluded) {
+    loadStage({note(ids::Start, 0), note(ids::FastRight, 100), note(ids::FastRight, 105), note(ids::Finish, 400)});
+    host.changeMode(13);
+    host.changeMode(1);
+    rbr::abi::HostFrame frames[2] = {{0, {}}, {400, {}}};
+    host.image.frames = frames;
+    host.image.frameCount = 2;
+    const auto call = [this](float location) {
+        return manager->findRow(rowKeyAt(location))->text(rbr::pacenotes::PaceNoteRow::CallColumn);
+    };
+    const auto edit = [this](float location, const std::function<void(PaceNoteRecord&)>& change) {
+        manager->selectRow(rowKeyAt(location));
+        PaceNoteRecord record = manager->current();
+        change(record);
+        manager->setCurrent(record);
+        manager->apply();
+    };
+    ASSERT_EQ(call(100), "FASTRIGHT");
+
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        std::vector<std::pair<float, std::string>> texts;
+    } steps[] = {
+        {"apply: the call before a new hairpin links into it",
+         [&] { edit(105, [](PaceNoteRecord& r) { r.setId(ids::HairpinLeft); }); },
+         {{100, "FASTRIGHT INTO"}, {105, "HAIRPINLEFT"}}},
+        {"apply: the edited call's own link word",
+         [&] { edit(100, [](PaceNoteRecord& r) { r.setId(ids::EasyLeft); }); },
+         {{100, "EASYLEFT INTO"}}},
+        {"delete: the call before the deleted one has nothing to link into",
+         [&] { manager->deleteRow(rowKeyAt(105)); },
+         {{100, "EASYLEFT"}}},
+        {"add: the call before the added hairpin links into it",
+         [&] {
+             manager->selectRow(rowKeyAt(100));
+             manager->prepareAdd();
+             PaceNoteRecord added = manager->current();
+             added.setId(ids::HairpinLeft);
+             manager->setCurrent(added);
+             manager->apply();
+         },
+         {{100, "EASYLEFT INTO"}, {100.1f, "HAIRPINLEFT"}}},
+        {"apply: a hairpin moved away leaves the call before it without a link word",
+         [&] { edit(100.1f, [](PaceNoteRecord& r) { r.location = 300; }); },
+         {{100, "EASYLEFT"}, {300, "HAIRPINLEFT"}}},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        for (const auto& [location, text] : step.texts) EXPECT_EQ(call(location), text) << step.what << " at " << location;
+    }
+    host.image.frames = nullptr;
+    host.image.frameCount = 0;
 }
 
 TEST_F(ManagerTest, DeletingTheOnlyCallKeepsMarkersAndFileNamesAndRemoveAllKeepsOnlyMarkers) {

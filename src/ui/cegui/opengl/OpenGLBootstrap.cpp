@@ -1,5 +1,6 @@
 // The GUI on the simulator's OpenGL context, which is current whenever the host reports or draws.
 #include <CEGUI/RendererModules/OpenGL/GLRenderer.h>
+#include <CEGUI/System.h>
 
 #include <stdexcept>
 
@@ -8,23 +9,15 @@
 
 namespace rbr::ui::cegui {
 
-namespace {
-bool& started() {
-    static bool value = false;
-    return value;
-}
-}  // namespace
-
 void startRenderer(void* device) {
     const auto* gl = static_cast<const abi::HostGlDevice*>(device);
     if (!gl || gl->kind != abi::kGlDeviceKind) throw std::runtime_error("the host has no OpenGL device");
     CEGUI::OpenGLRenderer::bootstrapSystem(CEGUI::Sizef(float(gl->width), float(gl->height)));
-    started() = true;
 }
 
 void stopRenderer() {
-    if (!started()) return;
-    started() = false;
+    // The system exists only after a whole start.
+    if (!CEGUI::System::getSingletonPtr()) return;
     CEGUI::OpenGLRenderer::destroySystem();
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+// The simulator's few system-specific parts: one implementation in posix/ (the Linux program) and one
+// in win32/ (korvane-sim.exe under Windows or wine). Everything else of the simulator is shared.
+#include <cstdint>
+#include <string>
+
+#include "core/host/HostImage.h"
+
+namespace sim::port {
+
+// The game's working folder is the folder of the program.
+bool enterGameFolder();
+
+// The plug-in module by path relative to the game folder; null with a message in `error`.
+void* openModule(const std::string& path, std::string& error);
+void* moduleSymbol(void* module, const char* name);
+// The module of that path if it is loaded already (never loads it).
+void* loadedModule(const std::string& path);
+
+// Load address of this executable.
+uintptr_t executableBase();
+
+// Memory for the host image and the patch page at their offsets from executableBase(). False with a
+// message on stderr when they cannot be placed there.
+bool placeHostRegions(rbr::abi::HostImage*& image, rbr::abi::HostCode*& code);
+
+// Page protection of the patch page (read-only as in the game; writable while the host binds it).
+bool setPageWritable(const void* address, bool writable);
+bool pageWritable(const void* address);
+
+// Processor time of this process so far (barely moved by other programs on a busy machine), and its
+// resident memory.
+double processorSeconds();
+double residentMegabytes();
+
+// The GL driver takes and gives back large blocks every frame. glibc maps such blocks fresh each time
+// (page faults on every frame) until some free happens to raise its threshold, so frame times would
+// depend on what was loaded before. A fixed threshold keeps them on the heap (nothing to do elsewhere).
+void keepLargeBlocksOnHeap();
+
+// Ends the process at once, without running exit handlers.
+[[noreturn]] void exitNow(int code);
+
+}  // namespace sim::port
