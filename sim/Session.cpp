@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +66,13 @@ struct PlayedSnapshot {
     }
 };
 
+// The time the plug-in's position listeners take, per drive (the benchmarks read it).
+struct ReportTimes {
+    double totalMs = 0, slowestMs = 0;
+    int count = 0;
+};
+ReportTimes g_reportTimes;
+
 }  // namespace
 
 void reportFrame() {
@@ -74,7 +83,12 @@ void reportFrame() {
     snapshot.take();
     float raw = img.car ? img.car->rawPosition : rawFromMetres(carLocation());
     const size_t queuedBefore = soundStats().samples;
+    const auto began = std::chrono::steady_clock::now();
     notify(img.lists.position, &raw);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    g_reportTimes.totalMs += ms;
+    g_reportTimes.slowestMs = std::max(g_reportTimes.slowestMs, ms);
+    ++g_reportTimes.count;
     const std::string called = snapshot.newlyPlayed();
     // A note cleared and called again in the same report shows no new mark, but its samples are named.
     attributeQueued(called.empty() && soundStats().samples > queuedBefore ? "a note called again" : called);
@@ -168,6 +182,7 @@ void addGameCommands(Script& script) {
                    }
                    if (img.gameMode != rbr::gamemode::Driving) changeGameMode(rbr::gamemode::Driving);
                    int frameCount = 0;
+                   g_reportTimes = {};
                    while (carLocation() < target && frameCount++ < kMaxFrames && img.car) {
                        driveFrame();
                        img.stageClock += kFrameSeconds;
@@ -175,6 +190,10 @@ void addGameCommands(Script& script) {
                        reportFrame();
                    }
                    std::printf("drove to %.1f m in %.2f s (%d reports)\n", carLocation(), img.stageClock, frameCount);
+                   if (g_reportTimes.count)
+                       std::printf("position reports: %d, the plug-in's mean %.4f ms, slowest %.4f ms\n",
+                                   g_reportTimes.count, g_reportTimes.totalMs / g_reportTimes.count,
+                                   g_reportTimes.slowestMs);
                    return writeOutputs(error);
                });
     script.add("report", "report METRES [SPEED]",

@@ -14,6 +14,10 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 
 std::string slashes(const char* path) {
     std::string s = path ? path : "";
+    // The one drive this backend shows is the root: "C:\x" is "/x", "C:" alone is "/".
+    if (s.size() >= 2 && lowerAscii(s[0]) == lowerAscii(rootDrive[0]) && s[1] == ':' &&
+        (s.size() == 2 || s[2] == '\\' || s[2] == '/'))
+        s = s.size() == 2 ? "/" : s.substr(2);
     for (char& c : s)
         if (c == '\\') c = '/';
     return s;

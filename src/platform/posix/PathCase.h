@@ -9,7 +9,10 @@ inline char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 
 
 bool equalsNoCase(std::string_view a, std::string_view b);
 
-// The path with every '\' turned into '/'.
+// The drive that stands for the file system's root (posix has no drives; see platform/Drives.h).
+inline constexpr const char* rootDrive = "C:";
+
+// The path with every '\' turned into '/' and the root drive's name taken off.
 std::string slashes(const char* path);
 
 // The path as it is spelled on disk: a component that does not exist exactly is replaced by the

@@ -5,6 +5,7 @@
 #include "camera/CameraManager.h"
 #include "core/MessageReporter.h"
 #include "editor/PaceNoteManager.h"
+#include "ui/cegui/FileDialogLink.h"
 #include "ui/cegui/MessageBoxWindow.h"
 #include "ui/cegui/PaceNoteListWindow.h"
 #include "ui/cegui/PaceNotePropertiesWindow.h"
@@ -42,6 +43,7 @@ bool mirrorCameraMode(const CEGUI::EventArgs&) {
 void connectEditorService(PaceNoteUiManager& manager) {
     static MessageBoxReporter reporter;
     pacenotes::setMessageReporter(&reporter);
+    connectFileDialog();
     manager.subscribeEvent(PaceNoteUiManager::EventModeChanged, CEGUI::Event::Subscriber(&mirrorEditorMode));
     PaceNoteListWindow::getInstance();
     PaceNotePropertiesWindow::getInstance();

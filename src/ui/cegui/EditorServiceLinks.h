@@ -1,6 +1,7 @@
 #pragma once
 // What ties the running GUI to the editor service below it: messages for the user go to the message
-// box, and the pace-note editor's UI mode bit is mirrored into the manager's active flag.
+// box, the manager's file requests to the file dialog, and the pace-note editor's UI mode bit is
+// mirrored into the manager's active flag.
 
 namespace rbr::ui::cegui {
 
