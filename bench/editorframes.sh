@@ -14,15 +14,8 @@ ROOT=$PWD
 ROUNDS=${1:-5}
 FRAMES=${2:-300}
 
-if [[ -z "${DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
-
-cmake --preset release >/dev/null
-cmake --build --preset release --target korvane-sim Korvane korvane_game_data korvane_demo_stages >/dev/null
-GAME=$(mktemp -d)
-trap 'rm -rf "$GAME"' EXIT
-cp -r "$ROOT/build/release/game/." "$GAME/"
+PRESET=release
+source "$ROOT/bench/window-game.sh" "$@"
 NOTES=2000
 awk -v n=$NOTES 'BEGIN {
   printf "[PACENOTES]\ncount=%d\n", n

@@ -8,15 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 
-if [[ -z "${DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
-
-cmake --preset debug >/dev/null
-cmake --build --preset debug --target korvane-sim Korvane korvane_game_data korvane_demo_stages >/dev/null
-GAME=$(mktemp -d)
-trap 'rm -rf "$GAME"' EXIT
-cp -r "$ROOT/build/debug/game/." "$GAME/"
+PRESET=debug
+source "$ROOT/bench/window-game.sh" "$@"
 
 "$GAME/korvane-sim" run - <<'SCRIPT'
 window
