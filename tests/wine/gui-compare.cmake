@@ -2,9 +2,11 @@
 # wine64 must print the same output (the `gui` dumps among it) and leave the same track file and
 # backup. Frame times are the only lines that may differ.
 #   cmake -DNATIVE_GAME=... -DWIN_SIM=... -DWIN_DLL=... -DWORK=... -DWINE=... -DSCRIPT=... -DFILES=...
-#         -P gui-compare.cmake        (FILES: game-folder paths the scenario writes, compared byte for byte)
+#         -DTEXT_FILES=... -P gui-compare.cmake   (either list may be left out)
+# FILES: game-folder paths the scenario writes, compared byte for byte; TEXT_FILES: text files it writes,
+# compared line by line (Windows ends new text files' lines with CR LF).
 include(${CMAKE_CURRENT_LIST_DIR}/GameFolder.cmake)
-require_definitions(gui-compare.cmake NATIVE_GAME WIN_SIM WIN_DLL WORK WINE SCRIPT FILES)
+require_definitions(gui-compare.cmake NATIVE_GAME WIN_SIM WIN_DLL WORK WINE SCRIPT)
 get_filename_component(script ${SCRIPT} NAME)
 
 fresh_game(${WORK}/linux)
@@ -46,4 +48,15 @@ foreach(f ${FILES})
     endif()
   endif()
 endforeach()
-message(STATUS "${script}: the same output (${n} gui dumps) and files (${FILES}) on Linux and under wine64")
+foreach(f ${TEXT_FILES})
+  if(NOT EXISTS ${WORK}/linux/${f} OR NOT EXISTS ${WORK}/windows/${f})
+    message(FATAL_ERROR "${f} is missing on one side: ${WORK}/linux, ${WORK}/windows")
+  endif()
+  file(READ ${WORK}/linux/${f} a)
+  file(READ ${WORK}/windows/${f} b)
+  string(REPLACE "\r\n" "\n" b "${b}")
+  if(a STREQUAL "" OR NOT a STREQUAL b)
+    message(FATAL_ERROR "${f} is empty or differs between Linux and wine64 beyond its line ends")
+  endif()
+endforeach()
+message(STATUS "${script}: the same output (${n} gui dumps) and files (${FILES} ${TEXT_FILES}) on Linux and under wine64")
