@@ -22,9 +22,6 @@ namespace rbr::ui::cegui {
 namespace {
 
 CEGUI::String utf8(const std::string& text) { return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(text.c_str())); }
-std::string text(const char* key) { return mainText(key); }
-CEGUI::Window* create(const char* type, const char* name, CEGUI::Window* parent) { return createChild(type, name, parent); }
-void place(CEGUI::Window* window, float x, float y, float width, float height) { placeAt(window, x, y, width, height); }
 
 }  // namespace
 
@@ -59,10 +56,10 @@ PaceNoteListWindow::~PaceNoteListWindow() = default;
 
 void PaceNoteListWindow::buildTree() {
     PaceNoteUiManager& ui = PaceNoteUiManager::getInstance();
-    frameWindow_ = static_cast<CEGUI::FrameWindow*>(create("TaharezLook/FrameWindow", "PaceNoteList", ui.rootWindow()));
-    place(frameWindow_, 0, 0, 300, 450);
+    frameWindow_ = static_cast<CEGUI::FrameWindow*>(createChild("TaharezLook/FrameWindow", "PaceNoteList", ui.rootWindow()));
+    placeAt(frameWindow_, 0, 0, 300, 450);
     frameWindow_->setMaxSize(CEGUI::USize(CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
-    frameWindow_->setText(utf8(text("Pacenotes")));
+    frameWindow_->setText(utf8(mainText("Pacenotes")));
     // The title shows a Windows path: its backslashes are not the text markup's escapes.
     frameWindow_->setTextParsingEnabled(false);
     frameWindow_->getTitlebar()->setTextParsingEnabled(false);
@@ -71,43 +68,43 @@ void PaceNoteListWindow::buildTree() {
     frameWindow_->subscribeEvent(CEGUI::FrameWindow::EventCloseClicked,
                                  CEGUI::Event::Subscriber(&PaceNoteListWindow::onClose, this));
 
-    clientWindow_ = create("DefaultWindow", "clientWindow", frameWindow_);
+    clientWindow_ = createChild("DefaultWindow", "clientWindow", frameWindow_);
     clientWindow_->setArea(CEGUI::URect(CEGUI::UDim(0, 0), CEGUI::UDim(0, 0), CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
-    menuBar_ = create("TaharezLook/Menubar", "menuBar", clientWindow_);
+    menuBar_ = createChild("TaharezLook/Menubar", "menuBar", clientWindow_);
     menuBar_->setArea(CEGUI::URect(CEGUI::UDim(0, 0), CEGUI::UDim(0, 0), CEGUI::UDim(1, 0), CEGUI::UDim(0, 25)));
 
-    carPositionPanel_ = create("DefaultWindow", "pnlCarPosition", clientWindow_);
+    carPositionPanel_ = createChild("DefaultWindow", "pnlCarPosition", clientWindow_);
     carPositionPanel_->setArea(CEGUI::URect(CEGUI::UDim(0, 5), CEGUI::UDim(0, 25), CEGUI::UDim(1, 5), CEGUI::UDim(0, 50)));
-    jumpButton_ = create("TaharezLook/Button", "btnJump", carPositionPanel_);
-    place(jumpButton_, 0, 0, 125, 25);
-    jumpButton_->setText(utf8(text("CarPosition") + ":"));
+    jumpButton_ = createChild("TaharezLook/Button", "btnJump", carPositionPanel_);
+    placeAt(jumpButton_, 0, 0, 125, 25);
+    jumpButton_->setText(utf8(mainText("CarPosition") + ":"));
     jumpButton_->disable();
-    positionSpinner_ = static_cast<RbrSpinner*>(create("TaharezLook/Spinner", "spnCarPosition", carPositionPanel_));
-    place(positionSpinner_, 130, 0, 100, 25);
+    positionSpinner_ = static_cast<RbrSpinner*>(createChild("TaharezLook/Spinner", "spnCarPosition", carPositionPanel_));
+    placeAt(positionSpinner_, 130, 0, 100, 25);
     positionSpinner_->setMinimumValue(0);
     positionSpinner_->setStepSize(1);
     positionSpinner_->setTextInputMode(CEGUI::Spinner::FloatingPoint);
     positionSpinner_->precision = 1;
     positionSpinner_->addAccelerationStep(2, 10);
     positionSpinner_->addAccelerationStep(5, 100);
-    toggleReplayButton_ = create("TaharezLook/Button", "btnToggleReplay", carPositionPanel_);
-    place(toggleReplayButton_, 240, 0, 25, 25);
+    toggleReplayButton_ = createChild("TaharezLook/Button", "btnToggleReplay", carPositionPanel_);
+    placeAt(toggleReplayButton_, 240, 0, 25, 25);
     toggleReplayButton_->setText("||");
     toggleReplayButton_->disable();
 
     // Named after the panel although they sit in the client window, as the stored layouts know them.
-    deleteButton_ = create("TaharezLook/Button", "pnlCarPosition/btnDelete", clientWindow_);
-    place(deleteButton_, 5, 52, 125, 25);
-    deleteButton_->setText(utf8(text("Delete")));
+    deleteButton_ = createChild("TaharezLook/Button", "pnlCarPosition/btnDelete", clientWindow_);
+    placeAt(deleteButton_, 5, 52, 125, 25);
+    deleteButton_->setText(utf8(mainText("Delete")));
     deleteButton_->disable();
-    addButton_ = create("TaharezLook/Button", "pnlCarPosition/btnAdd", clientWindow_);
-    place(addButton_, 135, 52, 125, 25);
-    addButton_->setText(utf8(text("Add")));
+    addButton_ = createChild("TaharezLook/Button", "pnlCarPosition/btnAdd", clientWindow_);
+    placeAt(addButton_, 135, 52, 125, 25);
+    addButton_->setText(utf8(mainText("Add")));
     addButton_->disable();
 
     int y = 79;
     for (CEGUI::Combobox** box : {&pacenotesFileBox_, &rangesFileBox_}) {
-        *box = static_cast<CEGUI::Combobox*>(create("TaharezLook/Combobox", "", clientWindow_));
+        *box = static_cast<CEGUI::Combobox*>(createChild("TaharezLook/Combobox", "", clientWindow_));
         (*box)->setPosition(CEGUI::UVector2(CEGUI::UDim(0, 2), CEGUI::UDim(0, float(y))));
         (*box)->setSize(CEGUI::USize(CEGUI::UDim(1, -4), CEGUI::UDim(0, 200)));
         (*box)->setReadOnly(true);
@@ -117,15 +114,15 @@ void PaceNoteListWindow::buildTree() {
 }
 
 CEGUI::Window* PaceNoteListWindow::addMenu(const char* key, const char* name) {
-    CEGUI::Window* item = create("TaharezLook/MenuItem", name, menuBar_);
-    item->setText(utf8(text(key)));
-    return create("TaharezLook/PopupMenu", "", item);
+    CEGUI::Window* item = createChild("TaharezLook/MenuItem", name, menuBar_);
+    item->setText(utf8(mainText(key)));
+    return createChild("TaharezLook/PopupMenu", "", item);
 }
 
 void PaceNoteListWindow::addToggle(CEGUI::Window* popup, const char* key, std::function<bool()> get,
                                    std::function<void(bool)> set) {
-    CEGUI::Window* item = create("TaharezLook/MenuItem", "", popup);
-    toggles_.push_back(std::make_unique<MenuToggle>(item, text(key), std::move(get), std::move(set)));
+    CEGUI::Window* item = createChild("TaharezLook/MenuItem", "", popup);
+    toggles_.push_back(std::make_unique<MenuToggle>(item, mainText(key), std::move(get), std::move(set)));
 }
 
 void PaceNoteListWindow::buildMenus() {
@@ -134,8 +131,8 @@ void PaceNoteListWindow::buildMenus() {
     for (auto [item, key] : {std::pair{&saveItem_, "Save"}, {&saveAsBtbItem_, "SaveAsBtb"},
                              {&exportToTsvItem_, "ExportToTsv"}, {&readFromBtbItem_, "ReadFromBtb"},
                              {&removeAllItem_, "RemoveAll"}}) {
-        *item = create("TaharezLook/MenuItem", "", file);
-        (*item)->setText(utf8(text(key)));
+        *item = createChild("TaharezLook/MenuItem", "", file);
+        (*item)->setText(utf8(mainText(key)));
         (*item)->subscribeEvent(CEGUI::MenuItem::EventClicked, CEGUI::Event::Subscriber(&PaceNoteListWindow::onFileMenu, this));
     }
 
@@ -170,10 +167,10 @@ void PaceNoteListWindow::buildMenus() {
 }
 
 void PaceNoteListWindow::buildList() {
-    list_ = static_cast<RbrMultiColumnList*>(create("TaharezLook/MultiColumnList", "mclPaceNotes", clientWindow_));
+    list_ = static_cast<RbrMultiColumnList*>(createChild("TaharezLook/MultiColumnList", "mclPaceNotes", clientWindow_));
     list_->setArea(CEGUI::URect(CEGUI::UDim(0, 0), CEGUI::UDim(0, 133), CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
-    list_->addColumn(utf8(text("Loc")), 0, CEGUI::UDim(0, 70));
-    list_->addColumn(utf8(text("Pacenote")), 1, CEGUI::UDim(1, -70));
+    list_->addColumn(utf8(mainText("Loc")), 0, CEGUI::UDim(0, 70));
+    list_->addColumn(utf8(mainText("Pacenote")), 1, CEGUI::UDim(1, -70));
     list_->addColumn(utf8(pacenotes::config::translate("STANDARD_CALL", pacenotes::config::packageStringsFile())), 2,
                      CEGUI::UDim(0, 150));
     list_->setSortColumn(0);
