@@ -66,7 +66,8 @@ struct PlayedSnapshot {
     }
 };
 
-// The time the plug-in's position listeners take, per drive (the benchmarks read it).
+// The time the plug-in's position listeners take, per drive (the benchmarks read it), without the
+// simulator's own mixing of the samples they hand over.
 struct ReportTimes {
     double totalMs = 0, slowestMs = 0;
     int count = 0;
@@ -83,9 +84,11 @@ void reportFrame() {
     snapshot.take();
     float raw = img.car ? img.car->rawPosition : rawFromMetres(carLocation());
     const size_t queuedBefore = soundStats().samples;
+    const double mixingBefore = playSampleMs();
     const auto began = std::chrono::steady_clock::now();
     notify(img.lists.position, &raw);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count() -
+                      (playSampleMs() - mixingBefore);
     g_reportTimes.totalMs += ms;
     g_reportTimes.slowestMs = std::max(g_reportTimes.slowestMs, ms);
     ++g_reportTimes.count;

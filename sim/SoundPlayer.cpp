@@ -1,6 +1,7 @@
 #include "SoundPlayer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +38,7 @@ struct Player {
     double speakingUntil = 0;
     bool paused = false;
     size_t undecodable = 0;
+    double playSampleMs = 0;
     std::map<uint64_t, std::string> packageFiles;  // content hash -> file below Plugins/Korvane/sounds
     bool packageIndexed = false;
 };
@@ -89,9 +91,7 @@ void silenceFrom(double from, double to) {
     if (a < b) std::fill(p.mix.begin() + a, p.mix.begin() + b, 0.f);
 }
 
-}  // namespace
-
-void playSample(const void* bytes, uint32_t length, int32_t) {
+void mixSample(const void* bytes, uint32_t length) {
     auto& p = player();
     Entry e{p.now, p.stageTime, p.location, "", "", -1, 0};
     if (!bytes || length == 0) {
@@ -115,6 +115,16 @@ void playSample(const void* bytes, uint32_t length, int32_t) {
     }
     p.timeline.push_back(e);
 }
+
+}  // namespace
+
+void playSample(const void* bytes, uint32_t length, int32_t) {
+    const auto began = std::chrono::steady_clock::now();
+    mixSample(bytes, length);
+    player().playSampleMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+}
+
+double playSampleMs() { return player().playSampleMs; }
 
 void pauseSounds(int32_t flag) {
     auto& p = player();

@@ -24,6 +24,9 @@ struct SoundStats {
     double seconds;      // length of the mix
 };
 SoundStats soundStats();
+// Time spent inside playSample so far, in ms: the simulator's own decoding and mixing of the whole
+// run (the game streams a sample instead), which the plug-in's report timing leaves out.
+double playSampleMs();
 // The name of the i-th sample handed over (as in callouts.tsv); empty past the end.
 std::string timelineSample(size_t index);
 
