@@ -62,19 +62,10 @@ RbrSpinner* spinner(CEGUI::Window* page, const std::string& name, int column, in
     placeAt(s, columnX(column), rowY(row), kLabelWidth, kHeight);
     s->setMinimumValue(-FLT_MAX);
     s->setMaximumValue(FLT_MAX);
-    if (floating) {
-        s->setTextInputMode(CEGUI::Spinner::FloatingPoint);
-        s->setStepSize(0.01);
-        s->precision = 4;
-        s->addAccelerationStep(2, 0.1);
-        s->addAccelerationStep(5, 1.0);
-    } else {
-        s->setTextInputMode(CEGUI::Spinner::Integer);
-        s->setStepSize(1);
-        s->precision = 0;
-        s->addAccelerationStep(2, 10);
-        s->addAccelerationStep(5, 50);
-    }
+    if (floating)
+        s->setSteps(4, 0.01, 0.1, 1.0);
+    else
+        s->setSteps(0, 1, 10, 50);
     // The library skips a value equal to the current one: without a change a 0 would keep the text it
     // had before the mode and precision were set.
     s->setValue(1);

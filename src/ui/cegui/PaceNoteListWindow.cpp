@@ -82,11 +82,7 @@ void PaceNoteListWindow::buildTree() {
     positionSpinner_ = static_cast<RbrSpinner*>(createChild("TaharezLook/Spinner", "spnCarPosition", carPositionPanel_));
     placeAt(positionSpinner_, 130, 0, 100, 25);
     positionSpinner_->setMinimumValue(0);
-    positionSpinner_->setStepSize(1);
-    positionSpinner_->setTextInputMode(CEGUI::Spinner::FloatingPoint);
-    positionSpinner_->precision = 1;
-    positionSpinner_->addAccelerationStep(2, 10);
-    positionSpinner_->addAccelerationStep(5, 100);
+    positionSpinner_->setSteps(1, 1, 10, 100);
     toggleReplayButton_ = createChild("TaharezLook/Button", "btnToggleReplay", carPositionPanel_);
     placeAt(toggleReplayButton_, 240, 0, 25, 25);
     toggleReplayButton_->setText("||");

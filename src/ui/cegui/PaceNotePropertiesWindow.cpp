@@ -66,11 +66,7 @@ void PaceNotePropertiesWindow::buildTree() {
     locationSpinner_ = static_cast<RbrSpinner*>(createChild("TaharezLook/Spinner", "spnLocation", clientWindow_));
     placeAt(locationSpinner_, 135, 2, 125, 25);
     locationSpinner_->setMinimumValue(0);
-    locationSpinner_->setStepSize(0.1);
-    locationSpinner_->setTextInputMode(CEGUI::Spinner::FloatingPoint);
-    locationSpinner_->precision = 1;
-    locationSpinner_->addAccelerationStep(2, 1.0);
-    locationSpinner_->addAccelerationStep(5, 10.0);
+    locationSpinner_->setSteps(1, 0.1, 1.0, 10.0);
     fixedControllers_.push_back(std::make_shared<PaceNoteSpinnerPropertyController>(
         locationSpinner_, [](const PaceNoteRecord& r) { return r.location; },
         [](PaceNoteRecord& r, float v) { r.location = v; }));

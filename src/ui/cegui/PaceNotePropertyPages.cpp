@@ -127,17 +127,11 @@ void PaceNotePropertiesWindow::addValueControl(GridPanel& page, int column, int 
         if (d.id == ids::SoundIndex) {
             spinner->setMinimumValue(-1);
             spinner->setMaximumValue(250);
-            spinner->setStepSize(1);
-            spinner->setTextInputMode(CEGUI::Spinner::Integer);
-            spinner->precision = 0;
+            spinner->setSteps(0, 1);
         } else {
             spinner->setMinimumValue(-250);
             spinner->setMaximumValue(250);
-            spinner->setStepSize(0.1);
-            spinner->setTextInputMode(CEGUI::Spinner::FloatingPoint);
-            spinner->precision = 1;
-            spinner->addAccelerationStep(2, 1.0);
-            spinner->addAccelerationStep(5, 10.0);
+            spinner->setSteps(1, 0.1, 1.0, 10.0);
         }
         page.place(column, row, spinner);
         if (d.id == ids::SoundIndex) {

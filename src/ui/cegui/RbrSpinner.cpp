@@ -35,6 +35,14 @@ void RbrSpinner::initialiseComponents() {
     });
 }
 
+void RbrSpinner::setSteps(int32_t decimals, double step, double fastStep, double fasterStep) {
+    setTextInputMode(decimals > 0 ? FloatingPoint : Integer);
+    setStepSize(step);
+    precision = decimals;
+    if (fastStep > 0) addAccelerationStep(2, fastStep);
+    if (fasterStep > 0) addAccelerationStep(5, fasterStep);
+}
+
 bool RbrSpinner::typing() const {
     return getEditbox()->isActive() && getValueFromText() == getCurrentValue();
 }

@@ -25,6 +25,9 @@ public:
     int32_t precision = 0;
 
     void addAccelerationStep(int32_t holdSeconds, double step) { acceleration_.addStep(holdSeconds, step); }
+    // Text with `decimals` decimals (0: integer input) and clicks of `step`; a held button steps by
+    // `fastStep` after 2 s and `fasterStep` after 5 s (0: no faster steps).
+    void setSteps(int32_t decimals, double step, double fastStep = 0, double fasterStep = 0);
     // Loads a value: ends any acceleration run, then sets it (firing the change event).
     void setValue(double value);
 
