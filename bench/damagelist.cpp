@@ -13,9 +13,9 @@
 #include <set>
 #include <vector>
 
-#include "ui/cegui/RbrMultiColumnList.h"
-#include "ui/cegui/repair/DamageRows.h"
-#include "ui/cegui/repair/ListBoxItem.h"
+#include "ui/cegui/widgets/RbrMultiColumnList.h"
+#include "ui/cegui/damage/DamageRows.h"
+#include "ui/cegui/damage/ListBoxItem.h"
 
 namespace {
 

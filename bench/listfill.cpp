@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "editor/PaceNoteRow.h"
-#include "ui/cegui/PaceNoteListItem.h"
-#include "ui/cegui/RbrMultiColumnList.h"
+#include "ui/cegui/pacenotes/PaceNoteListItem.h"
+#include "ui/cegui/widgets/RbrMultiColumnList.h"
 
 namespace {
 

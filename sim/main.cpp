@@ -10,21 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "Cameras.h"
-#include "Commands.h"
-#include "DamageCommands.h"
-#include "EditorMenu.h"
-#include "Faults.h"
-#include "GameWindow.h"
-#include "HostMemory.h"
-#include "IniFile.h"
-#include "LiveAudio.h"
-#include "Play.h"
-#include "Script.h"
-#include "Session.h"
-#include "WindowCommands.h"
-#include "Soak.h"
-#include "SystemPort.h"
+#include "world/Cameras.h"
+#include "script/Commands.h"
+#include "script/DamageCommands.h"
+#include "script/EditorMenu.h"
+#include "host/Faults.h"
+#include "window/GameWindow.h"
+#include "host/HostMemory.h"
+#include "host/IniFile.h"
+#include "audio/LiveAudio.h"
+#include "window/Play.h"
+#include "script/Script.h"
+#include "world/Session.h"
+#include "script/WindowCommands.h"
+#include "script/Soak.h"
+#include "host/SystemPort.h"
 
 namespace {
 

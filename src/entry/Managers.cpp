@@ -4,7 +4,7 @@
 #include "editor/PaceNoteManager.h"
 
 #ifdef KORVANE_HAS_GUI
-#include "ui/cegui/PaceNoteUiManager.h"
+#include "ui/cegui/core/PaceNoteUiManager.h"
 #endif
 
 namespace rbr {

@@ -11,9 +11,9 @@
 #include "GuiEnvironment.h"
 #include "editor/FileDialog.h"
 #include "platform/Drives.h"
-#include "ui/cegui/CommonFileDialog.h"
-#include "ui/cegui/FileDialogPaths.h"
-#include "ui/cegui/PaceNoteUiManager.h"
+#include "ui/cegui/filedialog/CommonFileDialog.h"
+#include "ui/cegui/filedialog/FileDialogPaths.h"
+#include "ui/cegui/core/PaceNoteUiManager.h"
 
 namespace guitest {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "FakeHost.h"
 #include "core/Settings.h"
-#include "ui/cegui/PaceNoteUiManager.h"
+#include "ui/cegui/core/PaceNoteUiManager.h"
 
 namespace guitest {
 

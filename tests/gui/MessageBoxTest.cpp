@@ -2,8 +2,8 @@
 
 #include "GuiEnvironment.h"
 #include "core/MessageReporter.h"
-#include "ui/cegui/MessageBoxWindow.h"
-#include "ui/cegui/PaceNoteUiManager.h"
+#include "ui/cegui/widgets/MessageBoxWindow.h"
+#include "ui/cegui/core/PaceNoteUiManager.h"
 
 namespace guitest {
 namespace {

@@ -7,9 +7,9 @@
 #include "FakeHost.h"
 #include "GuiEnvironment.h"
 #include "editor/PaceNoteManager.h"
-#include "ui/cegui/PaceNoteListWindow.h"
-#include "ui/cegui/PaceNoteUiManager.h"
-#include "ui/cegui/RbrMultiColumnList.h"
+#include "ui/cegui/pacenotes/PaceNoteListWindow.h"
+#include "ui/cegui/core/PaceNoteUiManager.h"
+#include "ui/cegui/widgets/RbrMultiColumnList.h"
 
 namespace guitest {
 namespace {

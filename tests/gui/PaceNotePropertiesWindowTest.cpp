@@ -8,10 +8,10 @@
 #include "FakeHost.h"
 #include "GuiEnvironment.h"
 #include "editor/PaceNoteManager.h"
-#include "ui/cegui/GridPanel.h"
-#include "ui/cegui/PaceNotePropertiesWindow.h"
-#include "ui/cegui/PaceNoteUiManager.h"
-#include "ui/cegui/RbrSpinner.h"
+#include "ui/cegui/widgets/GridPanel.h"
+#include "ui/cegui/pacenotes/PaceNotePropertiesWindow.h"
+#include "ui/cegui/core/PaceNoteUiManager.h"
+#include "ui/cegui/widgets/RbrSpinner.h"
 
 namespace guitest {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiEnvironment.h"
-#include "ui/cegui/PropertyControllers.h"
+#include "ui/cegui/widgets/PropertyControllers.h"
 
 namespace guitest {
 namespace {

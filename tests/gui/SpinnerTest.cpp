@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "GuiEnvironment.h"
-#include "ui/cegui/PaceNoteUiManager.h"
-#include "ui/cegui/RbrSpinner.h"
-#include "ui/cegui/StepAcceleration.h"
+#include "ui/cegui/core/PaceNoteUiManager.h"
+#include "ui/cegui/widgets/RbrSpinner.h"
+#include "ui/cegui/widgets/StepAcceleration.h"
 
 namespace guitest {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/WindowMessages.h"
 #include "platform/posix/WindowRecord.h"
-#include "ui/cegui/WindowHook.h"
+#include "ui/cegui/core/WindowHook.h"
 
 namespace rbr::platform::posix {
 // This program plays the window system for the posix backend: a cursor and the keyboard's scan codes.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiEnvironment.h"
-#include "ui/cegui/PaceNoteUiManager.h"
+#include "ui/cegui/core/PaceNoteUiManager.h"
 
 namespace guitest {
 namespace {

@@ -4,7 +4,7 @@
 #include <CEGUI/MouseCursor.h>
 #include <CEGUI/System.h>
 
-#include "ui/cegui/RendererBootstrap.h"
+#include "ui/cegui/core/RendererBootstrap.h"
 
 namespace rbr::ui::cegui {
 

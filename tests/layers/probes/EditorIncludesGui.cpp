@@ -1,2 +1,2 @@
 // Must not compile: the GUI sits above the editor service.
-#include "ui/cegui/PaceNoteUiManager.h"
+#include "ui/cegui/core/PaceNoteUiManager.h"

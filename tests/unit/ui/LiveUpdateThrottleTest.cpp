@@ -1,4 +1,4 @@
-#include "ui/cegui/LiveUpdateThrottle.h"
+#include "ui/cegui/widgets/LiveUpdateThrottle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,81 @@
+#include "host/HostFunctions.h"
+
+#include <time.h>
+
+#include "host/Allocator.h"
+#include "world/Car.h"
+#include "world/Cameras.h"
+#include "audio/CoDriverBank.h"
+#include "host/EventHub.h"
+#include "world/Damage.h"
+#include "host/Faults.h"
+#include "window/HostFrame.h"
+#include "host/HostMemory.h"
+#include "world/ReplayClock.h"
+#include "host/HostTexts.h"
+#include "audio/SoundPlayer.h"
+#include "world/Stage.h"
+
+struct rbr::abi::HostFrameObject {
+    uint64_t frames = 0;  // frames drawn through the call site
+};
+
+namespace sim {
+
+namespace {
+
+rbr::abi::HostFrameObject g_frameObject;
+}  // namespace
+
+rbr::abi::HostFrameObject* frameObject() { return &g_frameObject; }
+
+void RBR_THISCALL frameDraw(rbr::abi::HostFrameObject* self) {
+    if (self != &g_frameObject) {
+        reportFault("the per-frame drawing call arrived with another object than the host's");
+        return;
+    }
+    ++self->frames;
+}
+
+void callFrameSite() {
+    if (code().frameDrawCall) code().frameDrawCall(&g_frameObject);
+}
+
+int32_t realCounter(int64_t* out) {
+    if (out) *out = clockNanos();  // 1 GHz counter
+    return 1;
+}
+
+uint32_t realTickCount() { return static_cast<uint32_t>(clockNanos() / 1000000); }
+
+void bindHostFunctions(rbr::abi::HostFunctions& f) {
+    f = {};
+    f.listenerInit = &listenerInit;
+    f.addListener = &addListener;
+    f.addListenerForMode = &addListenerForMode;
+    f.unlinkListener = &unlinkListener;
+    f.alloc = &hostAlloc;
+    f.free = &hostFree;
+    f.stageLocation = &stageLocation;
+    f.carSpeed = &carSpeed;
+    f.playSample = &playSample;
+    f.pauseSounds = &pauseSounds;
+    f.stopCoDriverSounds = &stopCoDriverSounds;
+    f.placeCar = &placeCar;
+    f.replayStep = &replayStep;
+    f.replayRestart = &replayRestart;
+    f.replaySeekEnd = &replaySeekEnd;
+    f.detachReplaySound = &detachReplaySound;
+    f.drawHud = &drawHud;
+    f.textLookup = &hostText;
+    f.bankSample = &bankSample;
+    f.releaseBank = &releaseBank;
+    f.frameDraw = &frameDraw;
+    f.damageContainerInit = &damageContainerInit;
+    f.damageContainerDestroy = &damageContainerDestroy;
+    f.tyreObjectInit = &tyreObjectInit;
+    f.wheelObjectInit = &wheelObjectInit;
+    f.buildCameraRecord = &buildCameraRecord;
+}
+
+}  // namespace sim

@@ -1,0 +1,41 @@
+#include "host/HostNames.h"
+
+namespace sim {
+
+namespace {
+const char* const kCalls[33] = {
+    "HAIRPINLEFT", "90_LEFT",   "KLEFT",     "MEDIUMLEFT", "FASTLEFT",   "EASYLEFT",     "EASYRIGHT",
+    "FASTRIGHT",   "MEDIUMRIGHT", "KRIGHT",  "90_RIGHT",   "HAIRPINRIGHT", "TWISTY",     "DISTANCE_CALL",
+    "NARROWS",     "WIDEOUT",   "OVERCREST", "FORD",       "CARE",       "BUMP",         "JUMP",
+    "START",       "FINISH",    "SPLIT",     "END_OF_TRACK", "FLATRIGHT", "FLATLEFT",    "BRIDGE",
+    "GOSTRAIGHT",  "KEEPRIGHT", "KEEPLEFT",  "KEEPMIDDLE", "CAUTION"};
+}  // namespace
+
+std::string callName(int type) { return type >= 0 && type <= 32 ? kCalls[type] : ""; }
+
+const std::vector<std::string>& bankNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (int t = 0; t <= 32; ++t)
+            if (t != 13 && (t < 21 || t > 24)) n.push_back(kCalls[t]);
+        for (const char* extra : {"AND", "INTO", "ONTO", "TIGHTENS", "TIGHTENSBAD", "CUT", "DONTCUT", "LONG", "MAYBE",
+                                  "CAUTION_WATER", "EMPTY_CALL"})
+            n.push_back(extra);
+        for (int d : {10, 15, 30, 50, 70, 100, 150, 200, 300, 400, 500, 600, 700, 800, 900, 1000})
+            n.push_back(std::to_string(d));
+        return n;
+    }();
+    return names;
+}
+
+std::string describeNote(const rbr::pacenotes::PaceNoteRecord& note) {
+    if (note.flags & 0x4000) {
+        unsigned id = (note.flags >> 19) & 0xFFF;
+        std::string standard = callName(note.type);
+        return "id " + std::to_string(id) + (standard.empty() ? "" : " (" + standard + ")");
+    }
+    std::string name = callName(note.type);
+    return name.empty() ? "id " + std::to_string(note.type) : name;
+}
+
+}  // namespace sim

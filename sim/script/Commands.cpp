@@ -1,0 +1,160 @@
+#include "script/Commands.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "host/Allocator.h"
+#include "host/EventHub.h"
+#include "host/HostMemory.h"
+#include "host/IniFile.h"
+#include "host/MenuRecorder.h"
+#include "host/PluginLoader.h"
+
+namespace sim {
+
+namespace {
+
+bool parseLong(const std::string& text, long& value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 0);
+    return errno == 0 && *end == '\0';
+}
+
+bool usageError(const char* usage, std::string& error) {
+    error = std::string("usage: ") + usage;
+    return false;
+}
+
+bool needArgs(const Words& args, size_t min, size_t max, const char* usage, std::string& error) {
+    return (args.size() >= min && args.size() <= max) || usageError(usage, error);
+}
+
+bool needPlugin(std::string& error) {
+    if (pluginLoaded()) return true;
+    error = "no plug-in loaded (use 'load' first)";
+    return false;
+}
+
+}  // namespace
+
+const char* const kDemoScript =
+    "echo \"== loading Plugins/Korvane.so\"\n"
+    "load\n"
+    "echo \"== front-end page\"\n"
+    "page\n"
+    "echo \"== Plugins/Korvane/Korvane.ini\"\n"
+    "print Plugins/Korvane/Korvane.ini\n";
+
+const char* const kDemoStageScript =
+    "echo \"== stage 1: drive, then the replay\"\n"
+    "stage 1\n"
+    "drive\n"
+    "replay\n"
+    "mode 0\n"
+    "allocs\n";
+
+void addCommands(Script& script) {
+    script.add("load", "load", "load Plugins/Korvane.so and call RBR_CreatePlugin with the game interface",
+               [](const Words& args, std::string& error) {
+                   if (!needArgs(args, 0, 0, "load", error)) return false;
+                   if (!loadPlugin(kPluginPath, error)) return false;
+                   std::cout << "loaded " << pluginName() << "\n";
+                   return true;
+               });
+    script.add("page", "page", "call plug-in slot 2 (draw the front-end page) and print what it drew",
+               [](const Words& args, std::string& error) {
+                   if (!needArgs(args, 0, 0, "page", error) || !needPlugin(error)) return false;
+                   clearDisplayList();
+                   callSlot(2, {});
+                   std::cout << formatDisplayList(displayList());
+                   return true;
+               });
+    script.add("slot", "slot N [ARG...]", "call plug-in slot N (0-8) with up to six 32-bit arguments",
+               [](const Words& args, std::string& error) {
+                   const char* usage = "slot N [ARG...] with N in 0-8 and at most six numbers";
+                   if (!needArgs(args, 1, 7, usage, error) || !needPlugin(error)) return false;
+                   long n = 0;
+                   std::vector<uint32_t> values;
+                   for (size_t i = 1; i < args.size(); ++i) {
+                       long v = 0;
+                       if (!parseLong(args[i], v)) return usageError(usage, error);
+                       values.push_back(static_cast<uint32_t>(v));
+                   }
+                   if (!parseLong(args[0], n) || n < 0 || n > 8) return usageError(usage, error);
+                   callSlot(static_cast<int>(n), values);
+                   if (n == 1) std::cout << "name \"" << pluginName() << "\"\n";
+                   if (n == 0) std::cout << "plug-in object destroyed\n";
+                   return true;
+               });
+    script.add("mode", "mode N", "change the game mode (the game-mode listeners see the old mode in the image)",
+               [](const Words& args, std::string& error) {
+                   long n = 0;
+                   if (!needArgs(args, 1, 1, "mode N", error)) return false;
+                   if (!parseLong(args[0], n)) return usageError("mode N", error);
+                   changeGameMode(static_cast<int32_t>(n));
+                   std::cout << "game mode " << n << "\n";
+                   return true;
+               });
+    script.add("print", "print FILE", "print a file of the game folder (e.g. Plugins/Korvane/Korvane.ini)",
+               [](const Words& args, std::string& error) {
+                   if (!needArgs(args, 1, 1, "print FILE", error)) return false;
+                   std::ifstream in(localPath(args[0]), std::ios::binary);
+                   if (!in) {
+                       std::cout << "(no file " << args[0] << ")\n";
+                       return true;
+                   }
+                   std::ostringstream text;
+                   text << in.rdbuf();
+                   std::string s = text.str();
+                   std::cout << s;
+                   if (!s.empty() && s.back() != '\n') std::cout << "\n";
+                   return true;
+               });
+    script.add("listeners", "listeners", "print the number of nodes in each listener list",
+               [](const Words& args, std::string& error) {
+                   if (!needArgs(args, 0, 0, "listeners", error)) return false;
+                   std::cout << describeLists();
+                   return true;
+               });
+    script.add("allocs", "allocs", "print the host allocator's live blocks and totals",
+               [](const Words& args, std::string& error) {
+                   if (!needArgs(args, 0, 0, "allocs", error)) return false;
+                   auto s = allocStats();
+                   std::cout << "allocs live " << s.liveBlocks << " bytes " << s.liveBytes << " total "
+                             << s.totalAllocs << " freed " << s.totalFrees << "\n";
+                   return true;
+               });
+    script.add("patches", "patches", "print whether the plug-in changed the host's patch sites",
+               [](const Words& args, std::string& error) {
+                   if (!needArgs(args, 0, 0, "patches", error)) return false;
+                   auto& c = code();
+                   std::cout << "patch constant " << c.constantSite << (constantSitePatched() ? " patched" : " original")
+                             << "\n";
+                   char bytes[16];
+                   std::snprintf(bytes, sizeof bytes, "%02x %02x", c.codeSite[0], c.codeSite[1]);
+                   std::cout << "patch code " << bytes << (codeSitePatched() ? " patched" : " original") << "\n";
+                   std::cout << "patch frameDraw " << (c.frameDrawCall == image().functions.frameDraw ? "original" : "redirected")
+                             << "\n";
+                   return true;
+               });
+    script.add("echo", "echo TEXT...", "print the words", [](const Words& args, std::string&) {
+        for (size_t i = 0; i < args.size(); ++i) std::cout << (i ? " " : "") << args[i];
+        std::cout << "\n";
+        return true;
+    });
+    script.add("quit", "quit [CODE]", "stop the script (exit code CODE, default 0; a host fault still gives 3)",
+               [&script](const Words& args, std::string& error) {
+                   long code = 0;
+                   if (!needArgs(args, 0, 1, "quit [CODE]", error)) return false;
+                   if (!args.empty() && !parseLong(args[0], code)) return usageError("quit [CODE]", error);
+                   script.requestQuit(static_cast<int>(code));
+                   return true;
+               });
+}
+
+}  // namespace sim

@@ -1,0 +1,92 @@
+#include "script/DamageCommands.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "world/Damage.h"
+#include "host/EventHub.h"
+#include "host/HostMemory.h"
+
+namespace sim {
+
+namespace {
+
+bool parseNumber(const std::string& text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0';
+}
+
+bool parsePart(const std::string& text, int& part, std::string& error) {
+    double value = 0;
+    if (!parseNumber(text, value) || value != int(value) || hostSeverity(int(value)) < 0) {
+        error = "no car part " + text;
+        return false;
+    }
+    part = int(value);
+    return true;
+}
+
+// The host tells the damage list after every change of the car's damage.
+void announceDamage(int part) {
+    notify(image().lists.damage, &part);
+    std::printf("part %d severity %d\n", part, hostSeverity(part));
+}
+
+}  // namespace
+
+void addDamageCommands(Script& script) {
+    script.add("damage", "damage PART VALUE",
+               "set every damage value of car part PART (e.g. 105 wheel LF, 106 tyre LF) to VALUE in the block of "
+               "the game mode (the replay's in mode 8) and notify the damage list",
+               [](const Words& args, std::string& error) {
+                   double value = 0;
+                   int part = 0;
+                   if (args.size() != 2 || !parseNumber(args[1], value)) {
+                       error = "usage: damage PART VALUE";
+                       return false;
+                   }
+                   if (!parsePart(args[0], part, error)) return false;
+                   damagePart(part, float(value));
+                   announceDamage(part);
+                   return true;
+               });
+    script.add("repair", "repair PART", "the host's repair of car part PART, then the damage list's notification",
+               [](const Words& args, std::string& error) {
+                   int part = 0;
+                   if (args.size() != 1) {
+                       error = "usage: repair PART";
+                       return false;
+                   }
+                   if (!parsePart(args[0], part, error)) return false;
+                   repairPart(part);
+                   announceDamage(part);
+                   return true;
+               });
+    script.add("wait", "wait MS", "let MS milliseconds of real time pass (the plug-in's throttles use the tick count)",
+               [](const Words& args, std::string& error) {
+                   double ms = 0;
+                   if (args.size() != 1 || !parseNumber(args[0], ms) || ms < 0 || ms > 60000) {
+                       error = "usage: wait MS (0 to 60000)";
+                       return false;
+                   }
+                   std::this_thread::sleep_for(std::chrono::milliseconds(long(ms)));
+                   return true;
+               });
+    // Lets a test tell whether a throttle's interval really had not passed yet on a loaded machine.
+    script.add("ticks", "ticks", "print \"ticks MS\": milliseconds of real time, the clock the plug-in's throttles read",
+               [](const Words& args, std::string& error) {
+                   if (!args.empty()) {
+                       error = "usage: ticks";
+                       return false;
+                   }
+                   const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                   std::printf("ticks %lld\n",
+                               static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+                   return true;
+               });
+}
+
+}  // namespace sim

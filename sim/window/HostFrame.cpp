@@ -1,0 +1,44 @@
+#include "window/HostFrame.h"
+
+#include "window/GameWindow.h"
+#include "host/HostFunctions.h"
+#include "host/HostMemory.h"
+#include "window/PlayView.h"
+
+namespace sim {
+
+namespace {
+
+constexpr int kDriving = 1;
+
+FrameCounts g_counts{};
+
+}  // namespace
+
+void drawHud() {
+    ++g_counts.pluginHud;
+    if (windowOpen()) drawHudPanel();
+}
+
+bool hostFrame(const std::function<void()>& beforePresent) {
+    ++g_counts.frames;
+    if (!windowOpen()) {
+        callFrameSite();
+        return true;
+    }
+    const bool open = pumpEvents();
+    drawStageView();
+    // While driving the host shows its HUD; in a replay only a call of drawHud() does.
+    if (image().gameMode == kDriving) {
+        ++g_counts.hostHud;
+        drawHudPanel();
+    }
+    callFrameSite();
+    if (beforePresent) beforePresent();
+    presentFrame();
+    return open;
+}
+
+FrameCounts frameCounts() { return g_counts; }
+
+}  // namespace sim

@@ -1,0 +1,149 @@
+// The file dialog's construction: the window tree, the prompts and the drives.
+#include "ui/cegui/filedialog/CommonFileDialog.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include "core/LanguageStrings.h"
+#include "platform/Drives.h"
+#include "ui/cegui/core/PaceNoteUiManager.h"
+#include "ui/cegui/widgets/Utf8Text.h"
+
+namespace rbr::ui::cegui {
+
+namespace {
+
+std::string text(const char* key) { return pacenotes::config::translate(key, pacenotes::config::mainStringsFile()); }
+
+template <class T = CEGUI::Window>
+T* create(const char* type, const char* name, CEGUI::Window* parent) {
+    CEGUI::Window* window = CEGUI::WindowManager::getSingleton().createWindow(type, name);
+    parent->addChild(window);
+    return static_cast<T*>(window);
+}
+
+// Positions and sizes as (scale, offset) pairs.
+void place(CEGUI::Window* window, CEGUI::UDim x, CEGUI::UDim y, CEGUI::UDim width, CEGUI::UDim height) {
+    window->setPosition(CEGUI::UVector2(x, y));
+    window->setSize(CEGUI::USize(width, height));
+}
+
+CEGUI::UDim px(float offset) { return CEGUI::UDim(0, offset); }
+
+void label(CEGUI::Window* parent, float x, float y, const char* key) {
+    CEGUI::Window* w = create("TaharezLook/StaticText", "", parent);
+    place(w, px(x), px(y), px(100), px(25));
+    w->setText(utf8(text(key)));
+    w->setProperty("FrameEnabled", "false");
+    w->setProperty("BackgroundEnabled", "false");
+    w->setProperty("VertFormatting", "VertCentred");
+    w->setProperty("HorzFormatting", "RightAligned");
+}
+
+CEGUI::Window* button(CEGUI::Window* parent, const char* name, CEGUI::UDim x, CEGUI::UDim y, const char* key) {
+    CEGUI::Window* w = create("TaharezLook/Button", name, parent);
+    place(w, x, y, px(125), px(25));
+    w->setText(utf8(text(key)));
+    return w;
+}
+
+CEGUI::FrameWindow* prompt(CEGUI::Window* parent, const char* name, CEGUI::Window*& textWindow) {
+    auto* frame = create<CEGUI::FrameWindow>("TaharezLook/FrameWindow", name, parent);
+    place(frame, CEGUI::UDim(0.5f, -150), px(50), px(300), px(170));
+    frame->setProperty("AlwaysOnTop", "true");
+    frame->setProperty("SizingEnabled", "false");
+    frame->setProperty("CloseButtonEnabled", "false");
+    frame->setProperty("DragMovingEnabled", "false");
+    frame->hide();
+    frame->disable();
+    textWindow = create("TaharezLook/StaticText", "Text", frame);
+    place(textWindow, px(5), px(5), CEGUI::UDim(1, -10), CEGUI::UDim(1, -40));
+    textWindow->setProperty("FrameEnabled", "false");
+    textWindow->setProperty("BackgroundEnabled", "false");
+    textWindow->setProperty("HorzFormatting", "WordWrapLeftAligned");
+    return frame;
+}
+
+}  // namespace
+
+CommonFileDialog& CommonFileDialog::getInstance() {
+    static CommonFileDialog dialog;
+    return dialog;
+}
+
+CommonFileDialog::CommonFileDialog() {
+    buildTree();
+    buildPrompts();
+    fillDrives();
+    subscribe();
+}
+
+void CommonFileDialog::buildTree() {
+    frame_ = create<CEGUI::FrameWindow>("TaharezLook/FrameWindow", "CommonFileDialog",
+                                        PaceNoteUiManager::getInstance().rootWindow());
+    place(frame_, CEGUI::UDim(0.5f, -237.5f), CEGUI::UDim(0.5f, -215), px(475), px(430));
+    frame_->setMaxSize(CEGUI::USize(CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
+    frame_->hide();
+    frame_->disable();
+
+    label(frame_, 5, 5, "Drive");
+    driveBox_ = create<CEGUI::Combobox>("TaharezLook/Combobox", "DriveCombobox", frame_);
+    place(driveBox_, px(110), px(5), px(75), px(200));
+    driveBox_->setReadOnly(true);
+    label(frame_, 205, 5, "Filter");
+    filterBox_ = create<CEGUI::Combobox>("TaharezLook/Combobox", "ExtensionCombobox", frame_);
+    place(filterBox_, px(310), px(5), CEGUI::UDim(1, -315), px(200));
+    // A filter is chosen from the list; typed text would name no entry.
+    filterBox_->setReadOnly(true);
+    label(frame_, 5, 35, "Filename");
+    fileBox_ = create<CEGUI::Combobox>("TaharezLook/Combobox", "FileCombobox", frame_);
+    place(fileBox_, px(110), px(35), CEGUI::UDim(1, -115), px(200));
+
+    listbox_ = create<CEGUI::Listbox>("TaharezLook/Listbox", "Listbox", frame_);
+    place(listbox_, px(5), px(65), CEGUI::UDim(1, -10), CEGUI::UDim(1, -100));
+    listbox_->setMaxSize(CEGUI::USize(CEGUI::UDim(1, -10), CEGUI::UDim(1, -100)));
+    listbox_->setSortingEnabled(true);
+
+    okButton_ = button(frame_, "OkButton", CEGUI::UDim(0.5f, -130), CEGUI::UDim(1, -30), "Ok");
+    cancelButton_ = button(frame_, "CancelButton", CEGUI::UDim(0.5f, 5), CEGUI::UDim(1, -30), "Cancel");
+}
+
+void CommonFileDialog::buildPrompts() {
+    promptLoad_ = prompt(frame_, "PromptLoad", promptLoadText_);
+    CEGUI::Window* ok = button(promptLoad_, "OkButton", CEGUI::UDim(0.5f, -62.5f), CEGUI::UDim(1, -30), "Ok");
+    ok->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&CommonFileDialog::returnToDialog, this));
+
+    promptSave_ = prompt(frame_, "PromptSave", promptSaveText_);
+    ok = button(promptSave_, "OkButton", CEGUI::UDim(0.5f, -130), CEGUI::UDim(1, -30), "Ok");
+    ok->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&CommonFileDialog::accept, this));
+    CEGUI::Window* cancel = button(promptSave_, "CancelButton", CEGUI::UDim(0.5f, 5), CEGUI::UDim(1, -30), "Cancel");
+    cancel->subscribeEvent(CEGUI::PushButton::EventClicked,
+                           CEGUI::Event::Subscriber(&CommonFileDialog::returnToDialog, this));
+}
+
+void CommonFileDialog::fillDrives() {
+    drives_ = platform::logicalDrives();
+    for (const std::string& drive : drives_) {
+        auto* item = new CEGUI::ListboxTextItem(drive);
+        item->setSelectionBrushImage("TaharezLook/MultiListSelectionBrush");
+        driveBox_->addItem(item);
+    }
+    driveBox_->setText(currentDrive());
+}
+
+void CommonFileDialog::subscribe() {
+    using CEGUI::Event;
+    frame_->subscribeEvent(CEGUI::FrameWindow::EventCloseClicked, Event::Subscriber(&CommonFileDialog::onCloseClicked, this));
+    driveBox_->subscribeEvent(CEGUI::Combobox::EventListSelectionAccepted,
+                              Event::Subscriber(&CommonFileDialog::onDriveChosen, this));
+    filterBox_->subscribeEvent(CEGUI::Combobox::EventListSelectionAccepted,
+                               Event::Subscriber(&CommonFileDialog::onFilterChosen, this));
+    listbox_->subscribeEvent(CEGUI::Window::EventMouseClick, Event::Subscriber(&CommonFileDialog::onEntryClicked, this));
+    listbox_->subscribeEvent(CEGUI::Window::EventMouseDoubleClick,
+                             Event::Subscriber(&CommonFileDialog::onEntryDoubleClicked, this));
+    okButton_->subscribeEvent(CEGUI::PushButton::EventClicked, Event::Subscriber(&CommonFileDialog::onOk, this));
+    cancelButton_->subscribeEvent(CEGUI::PushButton::EventClicked, Event::Subscriber(&CommonFileDialog::onCancel, this));
+    PaceNoteUiManager::getInstance().subscribeEvent(PaceNoteUiManager::EventModeChanged,
+                                                    Event::Subscriber(&CommonFileDialog::onModeChanged, this));
+}
+
+}  // namespace rbr::ui::cegui
