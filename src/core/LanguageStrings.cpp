@@ -6,7 +6,7 @@
 #include "core/Ini.h"
 #include "core/Settings.h"
 
-namespace rbr::pacenotes::config {
+namespace rbr {
 
 namespace {
 
@@ -103,4 +103,4 @@ std::string LanguageStrings::translate(const std::string& key, const std::string
     }
 }
 
-}  // namespace rbr::pacenotes::config
+}  // namespace rbr

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-namespace rbr::pacenotes::config {
+namespace rbr {
 
 const std::string& mainStringsFile();     // "strings.ini"
 const std::string& packageStringsFile();  // "packages\strings.ini"
@@ -36,4 +36,4 @@ private:
     std::map<std::string, Table> tables_;
 };
 
-}  // namespace rbr::pacenotes::config
+}  // namespace rbr

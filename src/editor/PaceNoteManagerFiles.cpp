@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kTracksFile = "Maps\\tracks.ini";
 constexpr const char* kBackupFolder = "Plugins\\Korvane\\backup";
 
-std::string text(const char* key) { return config::translate(key, config::mainStringsFile()); }
+std::string text(const char* key) { return rbr::translate(key, rbr::mainStringsFile()); }
 
 // Track names in tracks.ini are relative to the game folder, as the host reads them.
 std::string inGameFolder(const std::string& path) {

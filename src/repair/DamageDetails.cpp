@@ -22,7 +22,7 @@ std::string TopMountDamageDetails::text(const void* block) const {
     if (line.enabled) {
         line << "rbr::repair::TopMountDamageDetails::text() - wheel: " << corner_ << "  up: " << damageValue(block, at)
              << "  side: " << damageValue(block, at + 4);
-        line.flush();
+        line.commit();
     }
     char out[64];
     std::snprintf(out, sizeof out, "up: %d side: %d", percent(block, at), percent(block, at + 4));

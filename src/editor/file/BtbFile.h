@@ -38,11 +38,6 @@ public:
     // they go; a record whose distance is not a finite number is dropped and counted.
     BtbReadResult readRecords() const;
 
-    // What read() makes of a plain list: list's markers and every read record that is not a marker,
-    // sorted by location (equal locations keep their order).
-    static std::vector<PaceNoteRecord> merge(const std::vector<PaceNoteRecord>& list,
-                                             const std::vector<PaceNoteRecord>& read);
-
 private:
     std::vector<ini::Write> pending_;  // the keys of the write in progress
 };

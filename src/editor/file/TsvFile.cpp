@@ -15,8 +15,8 @@ namespace {
 
 constexpr const char* kOrigin = "rbr::pacenotes::file::TsvFile::write()";
 
-std::string main(const std::string& key) { return config::translate(key, config::mainStringsFile()); }
-std::string package(const std::string& key) { return config::translate(key, config::packageStringsFile()); }
+std::string main(const std::string& key) { return rbr::translate(key, rbr::mainStringsFile()); }
+std::string package(const std::string& key) { return rbr::translate(key, rbr::packageStringsFile()); }
 
 }  // namespace
 
@@ -58,10 +58,9 @@ void TsvFile::writeHeader(const RecordSpan&) {
 
 void TsvFile::writePaceNote(const PaceNoteRecord& r, size_t) {
     const uint32_t id = r.id();
-    const DefinitionLookup* lookup = definitionLookup();
-    const config::PaceNoteDefinitionPtr d = lookup ? lookup->findDefinition(id) : nullptr;
-    const std::string& strings = d ? d->source : config::packageStringsFile();
-    auto defined = [&](const std::string& key) { return config::translate(key, strings); };
+    const config::PaceNoteDefinitionPtr d = definitionOf(id);
+    const std::string& strings = d ? d->source : rbr::packageStringsFile();
+    auto defined = [&](const std::string& key) { return rbr::translate(key, strings); };
 
     const std::string name = PaceNoteIds::instance().nameOf(id, "UNKNOWN");
     const uint32_t modifier = r.modifier();

@@ -276,7 +276,7 @@ TEST_F(CalloutEngine, TheSamePositionTwiceOrASuspendedStageDoNothing) {
     host.stage.calloutSuspended = 1;
     host.report(100.25f, 0);
     EXPECT_EQ(host.played.size(), 1u);
-    EXPECT_EQ(handler->settings().lastPosition, EngineHost::raw(100.25f));
+    EXPECT_EQ(handler->calloutState().lastPosition, EngineHost::raw(100.25f));
     host.stage.calloutSuspended = 0;
     host.report(100.5f, 0);
     EXPECT_EQ(host.played.size(), 2u);
@@ -286,7 +286,7 @@ TEST_F(CalloutEngine, LoadingAStageResetsTheSettingsButNotTheMutes) {
     host.setNotes({note(ids::Start, 0), setting(ids::CalloutTime, 10, 2.5f, true),
                    setting(ids::SoundIndex, 11, 2, true), note(ids::HairpinLeft, 15, PaceNoteRecord::NoLink)});
     host.report(20, 0);
-    auto before = handler->settings();
+    auto before = handler->calloutState();
     EXPECT_FLOAT_EQ(before.calloutTime, 2.5f);
     EXPECT_TRUE(before.calloutTimeSticky);
     EXPECT_EQ(before.soundIndex, 2);
@@ -295,9 +295,9 @@ TEST_F(CalloutEngine, LoadingAStageResetsTheSettingsButNotTheMutes) {
     handler->setMuteReplay(false);
 
     host.changeMode(8);  // other modes change nothing
-    EXPECT_EQ(handler->settings().soundIndex, 2);
+    EXPECT_EQ(handler->calloutState().soundIndex, 2);
     host.changeMode(13);
-    auto after = handler->settings();
+    auto after = handler->calloutState();
     EXPECT_EQ(after.calloutTime, 0.0f);
     EXPECT_FALSE(after.calloutTimeSticky);
     EXPECT_EQ(after.soundIndex, -1);

@@ -6,8 +6,10 @@
 #include "core/Exception.h"
 #include "core/Ini.h"
 #include "editor/file/BtbFile.h"
+#include "pacenotes/PaceNoteList.h"
 
 using namespace filetest;
+using rbr::pacenotes::PaceNoteList;
 using rbr::pacenotes::file::BtbFile;
 namespace ini = rbr::ini;
 
@@ -233,8 +235,8 @@ TEST_F(BtbFileTest, AMissingSectionBelowTheCountIsSkipped) {
 }
 
 TEST(BtbMerge, KeepsTheListsMarkersAndAddsTheReadNotes) {
-    const auto merged = BtbFile::merge({note(21, 0.0f), note(3, 10.0f), note(22, 90.0f)},
-                                       {note(23, 5.0f), note(7, 50.0f), note(6, 50.0f), note(2, 1.0f)});
+    const auto merged = PaceNoteList::withNotesReplaced({note(21, 0.0f), note(3, 10.0f), note(22, 90.0f)},
+                                                        {note(23, 5.0f), note(7, 50.0f), note(6, 50.0f), note(2, 1.0f)});
     std::vector<uint16_t> types;
     for (const auto& r : merged) types.push_back(r.type);
     EXPECT_EQ(types, (std::vector<uint16_t>{21, 2, 7, 6, 22}));

@@ -43,7 +43,7 @@ protected:
         left3->category = "SCALE";
         left3->standard = "MEDIUMLEFT";
         left3->files = {"threeLeft::l3.ogg", "threeTight::l3t.ogg"};
-        left3->source = rbr::pacenotes::config::configFolder() + "pacenotes\\modern\\scale.ini";
+        left3->source = rbr::configFolder() + "pacenotes\\modern\\scale.ini";
         store.add({left3});
         rbr::pacenotes::setDefinitionLookup(&store);
         file = game.file("notes.tsv");

@@ -24,7 +24,9 @@
 
 using namespace rbr::pacenotes;
 using rbr::pacenotes::config::DefinitionFiles;
-using rbr::pacenotes::config::translate;
+using rbr::MessageReporter;
+using rbr::setMessageReporter;
+using rbr::translate;
 
 namespace {
 
@@ -190,7 +192,7 @@ TEST_F(DefaultDefinitions, EveryDefinitionTextResolves) {
 }
 
 TEST_F(DefaultDefinitions, PackageStringsNameEveryCallAndModifier) {
-    const std::string file = config::packageStringsFile();
+    const std::string file = rbr::packageStringsFile();
     std::vector<std::string> keys = {"SOUND_INDEX", "SOUND_FILE", "STANDARD_CALL", "PACENOTES_FILE", "RANGES_FILE"};
     for (const auto& [id, name] : PaceNoteIds::instance().entries())
         if (!name.empty() && !ids::isDistanceId(id)) keys.push_back(name);
@@ -222,7 +224,7 @@ TEST_F(DefaultDefinitions, MainStringsHoldEveryProgramKey) {
         "CalloutHandler", "PacenoteEditor", "CameraEditor",
     };
     // Some texts equal their keys ("Id"), so presence is checked in the file itself.
-    const std::string path = config::languageFolder() + config::mainStringsFile();
+    const std::string path = rbr::languageFolder() + rbr::mainStringsFile();
     std::set<std::string> present;
     for (const auto& key : rbr::ini::listKeys(path, "STRINGS"))
         if (!rbr::ini::readText(path, "STRINGS", key, "").empty()) present.insert(boost::to_upper_copy(key));

@@ -25,7 +25,7 @@ void logLine(const std::string& message) {
     LogLine line;
     if (!line.enabled) return;
     line << "rbr::ui::cegui::PaceNoteUiManager::onGameModeNotification() - " << message;
-    line.flush();
+    line.commit();
 }
 
 void logFailure(const std::string& message) {
