@@ -2,14 +2,11 @@
 // The list window's car-position panel ("pnlCarPosition"): the car's location in a spinner that
 // follows the position reports, the jump that puts the car at the spinner's location (enabled only
 // where the host can move the car there) and the replay pause button.
+#include <CEGUI/ForwardRefs.h>
+
 #include <functional>
 
 #include "ui/cegui/pacenotes/PaceNoteListReplayPause.h"
-
-namespace CEGUI {
-class Window;
-class EventArgs;
-}  // namespace CEGUI
 
 namespace rbr::ui::cegui {
 

@@ -1,13 +1,9 @@
 #pragma once
 // The list window's definition-file choosers: the pace-notes file and the ranges file of the stage,
 // each a read-only box listing the files of its kind. A choice goes to the pace-note manager.
-#include <cstdint>
+#include <CEGUI/ForwardRefs.h>
 
-namespace CEGUI {
-class Window;
-class Combobox;
-class EventArgs;
-}  // namespace CEGUI
+#include <cstdint>
 
 namespace rbr::ui::cegui {
 

@@ -2,16 +2,13 @@
 // The list window's menu bar: File (save into the track file, save as BTB, export to TSV, read from
 // BTB, remove all), Settings (the host's display options) and Extras (car damage, full dashboard,
 // standard-call column, mute, no wrong way). The switches show their state as "+ label" / "- label".
+#include <CEGUI/ForwardRefs.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "ui/cegui/widgets/MenuToggle.h"
-
-namespace CEGUI {
-class Window;
-class EventArgs;
-}  // namespace CEGUI
 
 namespace rbr::ui::cegui {
 

@@ -1,14 +1,11 @@
 #pragma once
 // The list window's replay pause button ("||"): enabled in a replay only, where a click pauses or
 // resumes it. Every game-mode change restores the replay's own motion.
+#include <CEGUI/ForwardRefs.h>
+
 #include <cstdint>
 
 #include "core/host/HostListener.h"
-
-namespace CEGUI {
-class Window;
-class EventArgs;
-}  // namespace CEGUI
 
 namespace rbr::ui::cegui {
 

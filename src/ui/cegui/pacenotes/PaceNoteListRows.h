@@ -2,13 +2,11 @@
 // The list window's list: the stage's notes in three columns (location, call, standard call), a row
 // for every row of the pace-note manager but the definition-file records, sorted farthest first. The
 // cells belong to this part: the list only shows them.
+#include <CEGUI/ForwardRefs.h>
+
 #include <array>
 #include <map>
 #include <memory>
-
-namespace CEGUI {
-class Window;
-}
 
 namespace rbr::ui::cegui {
 

@@ -1,9 +1,7 @@
 #pragma once
 // The list window's title: a mark for the state of the notes, the track file and the number of rows,
 // e.g. "=Maps\track07.dls (5)".
-namespace CEGUI {
-class FrameWindow;
-}
+#include <CEGUI/ForwardRefs.h>
 
 namespace rbr::ui::cegui {
 

@@ -9,18 +9,14 @@
 //   PaceNoteListFileBoxes   the definition-file choosers
 //   PaceNoteListMenus       File, Settings and Extras
 //   PaceNoteListTitle       the title with its save mark
+#include <CEGUI/ForwardRefs.h>
+
 #include "ui/cegui/pacenotes/PaceNoteListCarPosition.h"
 #include "ui/cegui/pacenotes/PaceNoteListFileBoxes.h"
 #include "ui/cegui/pacenotes/PaceNoteListHighlight.h"
 #include "ui/cegui/pacenotes/PaceNoteListMenus.h"
 #include "ui/cegui/pacenotes/PaceNoteListRows.h"
 #include "ui/cegui/pacenotes/PaceNoteListTitle.h"
-
-namespace CEGUI {
-class Window;
-class FrameWindow;
-class EventArgs;
-}  // namespace CEGUI
 
 namespace rbr::ui::cegui {
 

@@ -45,20 +45,16 @@ public:
 
     // Control → object.
     virtual void updateData() {
-        guarded("updateData()", [this] {
-            Object* object = instance();
-            if (!object || !control_) return;
+        guardedOnObject("updateData()", [this](Object& object) {
             const Value value = controlValue(*control_);
             log("updateData()", "setting instance value to ", value);
-            setter_(*object, value);
+            setter_(object, value);
         });
     }
     // Object → control.
     void updateView() override {
-        guarded("updateView()", [this] {
-            Object* object = instance();
-            if (!object || !control_) return;
-            const Value value = getter_(*object);
+        guardedOnObject("updateView()", [this](Object& object) {
+            const Value value = getter_(object);
             log("updateView()", "setting control value to ", value);
             showValue(*control_, value);
         });
@@ -85,6 +81,14 @@ protected:
         sync_ = true;
         copy();
         sync_ = false;
+    }
+    // The same on the bound object, while there is one and the control lives.
+    template <class Copy>
+    void guardedOnObject(const char* operation, Copy copy) {
+        guarded(operation, [this, &copy] {
+            Object* object = instance();
+            if (object && control_) copy(*object);
+        });
     }
 
 private:
