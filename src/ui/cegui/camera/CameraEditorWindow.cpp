@@ -63,8 +63,7 @@ RbrSpinner* spinner(CEGUI::Window* page, const std::string& name, int column, in
 
 CEGUI::Window* saveButton(CEGUI::Window* page) {
     CEGUI::Window* button = createChild("TaharezLook/Button", "btnSave", page);
-    button->setPosition(CEGUI::UVector2(CEGUI::UDim(0.5f, -62.5f), CEGUI::UDim(1, -30)));
-    button->setSize(CEGUI::USize(CEGUI::UDim(0, 125), CEGUI::UDim(0, kHeight)));
+    placeAt(button, CEGUI::UDim(0.5f, -62.5f), CEGUI::UDim(1, -30), CEGUI::UDim(0, 125), CEGUI::UDim(0, kHeight));
     button->setText(utf8(mainText("Save")));
     return button;
 }
