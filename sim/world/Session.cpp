@@ -114,14 +114,19 @@ double runTime() { return g_runTime; }
 
 namespace {
 
-// The end of a drive or replay: its callouts are written and the next run starts afresh.
-bool writeOutputs(std::string& error) {
-    if (!finishRun(error)) return false;
+// The end of a drive or replay ("drive", "replay"): its callouts are written and the next run starts afresh.
+bool writeOutputs(const char* kind, std::string& error) {
+    const std::string summary = takeSummary();
+    const std::string what = std::string(kind) + " of stage " + std::to_string(image().currentStage->number);
+    if (!finishRun(what, summary, error)) return false;
     auto s = soundStats();
     const std::string run = runFile(runsWritten(), "");
-    std::printf("callouts %zu samples (%zu without audio), %.1f s -> %s.wav, %s.tsv (callouts.wav, callouts.tsv)\n",
-                s.samples, s.undecodable, s.seconds, run.c_str(), run.c_str());
-    std::printf("%s\n", takeSummary().c_str());
+    const CopiedRun& copied = copiedRun();
+    std::string copies = "callouts.wav, callouts.tsv";
+    if (copied.number != runsWritten()) copies += " still hold " + runFile(copied.number, "") + ": this run called nothing";
+    std::printf("callouts %zu samples (%zu without audio), %.1f s -> %s.wav, %s.tsv (%s)\n", s.samples,
+                s.undecodable, s.seconds, run.c_str(), run.c_str(), copies.c_str());
+    std::printf("%s\n", summary.c_str());
     startNextRun();
     forgetMargins();
     return true;
@@ -174,7 +179,8 @@ void addGameCommands(Script& script) {
                });
     script.add("drive", "drive [METRES]",
                "drive at 60 reports a second to METRES (default the end of the stage); writes the run's\n"
-               "callouts as callouts-<n>.wav/.tsv (n counts the session's runs) and callouts.wav/.tsv",
+               "callouts as callouts-<n>.wav/.tsv (n counts the session's runs) and, unless it called nothing while an\n"
+               "earlier run did, callouts.wav/.tsv",
                [](const Words& args, std::string& error) {
                    if (!needStage(error)) return false;
                    auto& img = image();
@@ -197,7 +203,7 @@ void addGameCommands(Script& script) {
                        std::printf("position reports: %d, the plug-in's mean %.4f ms, slowest %.4f ms\n",
                                    g_reportTimes.count, g_reportTimes.totalMs / g_reportTimes.count,
                                    g_reportTimes.slowestMs);
-                   return writeOutputs(error);
+                   return writeOutputs("drive", error);
                });
     script.add("report", "report METRES [SPEED]",
                "one position report with the car at METRES and SPEED m/s (anything, even nan or past the end)",
@@ -238,7 +244,7 @@ void addGameCommands(Script& script) {
                    }
                    setManualClock(wasManual);
                    std::printf("replayed to %.1f m (%d reports)\n", carLocation(), reports);
-                   return writeOutputs(error);
+                   return writeOutputs("replay", error);
                });
     script.add("replay-start", "replay-start", "game mode 8 with the recorded run at its start, playing; no frame yet",
                [](const Words& args, std::string& error) {
