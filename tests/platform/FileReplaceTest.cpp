@@ -150,8 +150,10 @@ void runCase(const Case& c) {
     const std::string target = dir.write("stage.dls", "old content");
     if (c.before) c.before(dir, target);
     Save save;
-    FileReader load;
-    if (load.open(target.c_str())) save.loaded = load.stamp();
+    {
+        FileReader load;  // closed after the load, as a track file's is
+        if (load.open(target.c_str())) save.loaded = load.stamp();
+    }
     save.backup = c.backup;
     if (c.meanwhile) c.meanwhile(dir, target);
     const std::string old = TempDir::read(target);
