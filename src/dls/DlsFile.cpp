@@ -382,28 +382,33 @@ void DlsFile::setPaceNotes(const std::vector<PaceNoteRecord>& records) {
 
 bool DlsFile::inFile(const DlsSegment& s) const { return fromFile_ && !s.data && s.offset > 0 && s.length > 0; }
 
-// The bytes the saved "Names" segment needs behind its own so that every set's name stays where its
-// name offset points: "Names" is the last segment of a saved file, so a name that lay past its end
-// would otherwise point past the end of the file. False for a name before the segment's start.
-bool DlsFile::namesBeyondSegment(std::vector<uint8_t>& tail) const {
+// The name offset each set gets on save, and the names that go behind the saved "Names" segment:
+// "Names" is the last segment of a saved file, so a name that lay outside it (before it, or past
+// its end) is written behind it and its set pointed there. Names inside it keep their offsets.
+void DlsFile::placeNames(std::vector<int32_t>& offsets, std::vector<uint8_t>& tail) const {
+    offsets.clear();
     tail.clear();
     const auto names = segment(key(Names));
-    if (!names || names->count <= 0 || names->length <= 0 || !names->data) return true;
+    const bool inMemory = names && names->count > 0 && names->length > 0 && names->data;
+    std::map<int64_t, int32_t> moved;  // a name shared by sets is written once
     for (int32_t j = 0; j < int32_t(setNames_.size()); ++j) {
         const auto header = segment(key(AnimSetDataHeader, j));
-        if (!header || !header->data) continue;
-        const int64_t at = 4 + int64_t(readInt(header->data));
+        const int32_t loaded = header && header->data ? readInt(header->data + layout::kSetNameField) : 0;
+        offsets.push_back(loaded);
+        if (!inMemory) continue;
+        const int64_t at = 4 + int64_t(loaded);
         const std::string& name = setNames_[size_t(j)];
         // The terminating zero included, unless the name ran to the end of the file.
         const bool terminated = int64_t(names->offset) + at + int64_t(name.size()) < int64_t(imageSize_);
-        const int64_t end = at + int64_t(name.size()) + (terminated ? 1 : 0);
-        if (end <= names->length) continue;
-        if (at < 0) return fail("the name of animation set " + std::to_string(j) + " lies before the Names segment");
-        if (end - names->length > int64_t(tail.size())) tail.resize(size_t(end - names->length), 0);
-        for (int64_t p = std::max<int64_t>(at, names->length); p < end; ++p)
-            tail[size_t(p - names->length)] = p - at < int64_t(name.size()) ? uint8_t(name[size_t(p - at)]) : 0;
+        if (at >= 0 && at + int64_t(name.size()) + (terminated ? 1 : 0) <= names->length) continue;
+        auto it = moved.find(at);
+        if (it == moved.end()) {
+            it = moved.emplace(at, int32_t(names->length + int64_t(tail.size()) - 4)).first;
+            tail.insert(tail.end(), name.begin(), name.end());
+            tail.push_back(0);
+        }
+        offsets.back() = it->second;
     }
-    return true;
 }
 
 bool DlsFile::write(Output& out, Source* file) const {
@@ -411,8 +416,9 @@ bool DlsFile::write(Output& out, Source* file) const {
     const auto tableSegment = segment(key(AnimSetHeaders));
     if (!tableSegment || !tableSegment->data) return fail("no animation-set table");
 
+    std::vector<int32_t> nameOffsets;
     std::vector<uint8_t> namesTail;
-    if (!namesBeyondSegment(namesTail)) return false;
+    placeNames(nameOffsets, namesTail);
     int64_t total = int64_t(namesTail.size());
     for (const auto& [k, s] : segments_) total += s->length;
     if (total <= 0 || total > INT32_MAX) return fail("the new image would be larger than 2 GB");
@@ -444,7 +450,8 @@ bool DlsFile::write(Output& out, Source* file) const {
         const auto loaded = segment(key(AnimSetDataHeader, j));
         if (!loaded || !loaded->data) return false;
         uint8_t* h = p + headers + kSetHeaderSize * j;
-        std::memcpy(h + layout::kSetNameField, loaded->data + layout::kSetNameField, 4);
+        const int32_t nameOffset = readInt(loaded->data + layout::kSetNameField);
+        writeInt(h + layout::kSetNameField, size_t(j) < nameOffsets.size() ? nameOffsets[size_t(j)] : nameOffset);
         for (int32_t c = kFirstChannel; c <= kLastChannel; ++c) {
             const auto s = segment(key(AnimationSets, j, c));
             if (!s) return false;

@@ -109,7 +109,7 @@ private:
     bool indexSet(Source& source, int32_t set, int32_t offset);
     bool readContents(Source& source);
     void readSetNames(const Source& source);
-    bool namesBeyondSegment(std::vector<uint8_t>& tail) const;
+    void placeNames(std::vector<int32_t>& offsets, std::vector<uint8_t>& tail) const;
     void add(const DlsSegmentKey& key, int32_t offset, int32_t length, const uint8_t* data, int32_t count);
     void deriveLengths();
     void clear();

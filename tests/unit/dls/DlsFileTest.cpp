@@ -200,34 +200,45 @@ TEST_F(DlsFileTest, FileLoadBuildsWhatAnImageInMemoryBuilds) {
     }
 }
 
-// A set's name is read where its offset points, also past the end of the "Names" segment; the saved
-// file keeps it there, so the stage's notes are found again.
+// A set's name is read where its offset points, also outside the "Names" segment; the saved file
+// keeps the name, so the stage's notes are found again.
 TEST_F(DlsFileTest, ASetNameOutsideTheNamesSegmentIsReadAndKept) {
-    DlsTrackData data = sampleTrack();
-    data.sets[1].name = "Unnamed";
-    const std::string driveline("Driveline\0", 10);
-    data.topLevel[AnimationIds] = std::vector<uint8_t>(driveline.begin(), driveline.end());
-    std::vector<uint8_t> image = buildDlsImage(data);
-    const Layout at(image);
-    // The names lie before the registration zone and the animation ids in the authoring order.
-    ASSERT_GT(intAt(image, 52), intAt(image, 44));
-    putInt(image, at.set1, intAt(image, 52) - (intAt(image, 44) + 4));
-    writeFile(track, image);
+    // In the authoring order the splines lie before the names, the animation ids after them.
+    const struct {
+        const char* what;
+        int32_t type;
+    } cases[] = {{"past the end of the names", AnimationIds}, {"before the names", Splines}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DlsTrackData data = sampleTrack();
+        data.sets[1].name = "Unnamed";
+        const std::string driveline("Driveline\0", 10);
+        data.topLevel[c.type] = std::vector<uint8_t>(driveline.begin(), driveline.end());
+        std::vector<uint8_t> image = buildDlsImage(data);
+        const Layout at(image);
+        const int32_t field = c.type == Splines ? 20 : 52;
+        putInt(image, at.set1, intAt(image, field) - (intAt(image, 44) + 4));
+        writeFile(track, image);
 
-    DlsFile file(track);
-    ASSERT_TRUE(file.load());
-    EXPECT_EQ(file.setName(1), "Driveline");
-    ASSERT_EQ(file.findSet("Driveline"), 1);
-    EXPECT_EQ(file.paceNotes().size(), 3u);
-    file.setPaceNotes(notes({1.0f, 2.0f, 3.0f, 4.0f}));
-    ASSERT_TRUE(file.save()) << file.error();
+        DlsFile file(track);
+        ASSERT_TRUE(file.load());
+        EXPECT_EQ(file.setName(1), "Driveline");
+        ASSERT_EQ(file.findSet("Driveline"), 1);
+        EXPECT_EQ(file.paceNotes().size(), 3u);
+        file.setPaceNotes(notes({1.0f, 2.0f, 3.0f, 4.0f}));
+        ASSERT_TRUE(file.save()) << file.error();
 
-    DlsFile saved(track);
-    ASSERT_TRUE(saved.load());
-    EXPECT_EQ(saved.findSet("Driveline"), 1);
-    EXPECT_EQ(saved.setName(0), "Track");
-    EXPECT_EQ(saved.paceNotes().size(), 4u);
-    EXPECT_EQ(segmentBytes(saved, topKey(AnimationIds)), data.topLevel[AnimationIds]);
+        DlsFile saved(track);
+        ASSERT_TRUE(saved.load());
+        EXPECT_EQ(saved.findSet("Driveline"), 1);
+        EXPECT_EQ(saved.setName(0), "Track");
+        EXPECT_EQ(saved.paceNotes().size(), 4u);
+        EXPECT_EQ(segmentBytes(saved, topKey(c.type)), data.topLevel[c.type]);
+        // The saved file is canonical: saving it again changes no byte.
+        const std::vector<uint8_t> once = readFile(track);
+        ASSERT_TRUE(saved.save());
+        EXPECT_EQ(readFile(track), once);
+    }
 }
 
 #ifdef __linux__
