@@ -257,6 +257,10 @@ bool FileReplacement::overwriteInPlace() {
         close(out);
         return fail(errorText(e));
     }
+    if (checkLoaded_ && stampOf(old) != loaded_) {
+        close(out);
+        return fail("the file changed since it was loaded");
+    }
     std::unique_ptr<char[]> oldBytes(new (std::nothrow) char[size_t(old.st_size) + 1]);
     if (!oldBytes || !readAll(out, oldBytes.get(), size_t(old.st_size))) {
         close(out);

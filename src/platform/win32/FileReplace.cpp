@@ -203,6 +203,10 @@ bool FileReplacement::overwriteInPlace() {
     HANDLE out = CreateFileA(target_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (out == INVALID_HANDLE_VALUE) return fail(lastError());
+    if (checkLoaded_ && stampOf(out) != loaded_) {
+        CloseHandle(out);
+        return fail("the file changed since it was loaded");
+    }
     HANDLE in = CreateFileA(temporary_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
     LARGE_INTEGER oldSize = {}, newSize = {};
