@@ -287,8 +287,9 @@ int importBtb(const Options& options) {
     const auto read = rbr::pacenotes::file::BtbFile(fs::absolute(btbPath, ignored).string()).readRecords();
     // Markers alone would leave the track with its markers only: every note gone.
     if (read.notes() == 0) {
-        error(btbPath, read.dropped ? "Nothing imported: no record has a distance that is a finite number."
-                                    : "Nothing imported: the file holds no pace note other than markers.");
+        error(btbPath, read.droppedNotes
+                           ? "Nothing imported: no pace note in the file has a distance that is a finite number."
+                           : "Nothing imported: the file holds no pace note other than markers.");
         return CannotRead;
     }
     const auto merged = rbr::pacenotes::file::BtbFile::merge(current, read.records);
@@ -305,7 +306,8 @@ int importBtb(const Options& options) {
     }
     file.setPaceNotes(merged);
     if (!file.save()) {
-        error(trackPath, "cannot be saved (left as it was): " + file.error());
+        error(trackPath, file.fileIntact() ? "cannot be saved (left as it was): " + file.error()
+                                           : "cannot be saved, and its old content could not be put back: " + file.error());
         return CannotWrite;
     }
     std::printf("%zu pace notes imported from %s into %s", merged.size(), btbPath.c_str(), trackPath.c_str());
