@@ -11,6 +11,7 @@
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteList.h"
 #include "pacenotes/PaceNoteNumbers.h"
+#include "pacenotes/SampleLength.h"
 #include "pacenotes/SoundPackage.h"
 
 namespace rbr::pacenotes {
@@ -28,6 +29,14 @@ constexpr const char* kPlaySound = "rbr::pacenotes::PaceNoteHandler::playSound()
 constexpr const char* kPlayLegacySound = "rbr::pacenotes::PaceNoteHandler::playLegacySound()";
 
 constexpr float kMaxLinkSearch = 1000.0f;
+// The co-driver reads at most this many seconds further ahead, whatever it thinks is still queued.
+constexpr float kMaxSpeechAhead = 8.0f;
+// Below this speed the way driven tells nothing about the time gone by.
+constexpr float kSlowestForTime = 1.0f;
+
+CalloutTiming timingSetting() {
+    return CalloutTimingSetting().fixed() ? CalloutTiming::Fixed : CalloutTiming::Ahead;
+}
 
 // Lines are composed only while logging is on, which it never is in the plug-in.
 bool loggingEnabled() { return LogLine().enabled; }
@@ -76,6 +85,7 @@ PaceNoteHandler& PaceNoteHandler::getInstance() {
 PaceNoteHandler::PaceNoteHandler()
     : logging_(loggingEnabled()),
       muteReplay_(MuteReplayPacenotesSetting().read()),
+      timing_(timingSetting()),
       positionListener_([this](void* argument) {
           if (argument) onPosition(*static_cast<const float*>(argument));
       }, this),
@@ -105,6 +115,13 @@ void PaceNoteHandler::onGameMode(int32_t newMode) {
     calloutTimeSticky_ = calloutDistanceSticky_ = calloutAdjustSticky_ = false;
     soundIndex_ = -1;
     soundIndexSticky_ = false;
+    setCalloutTiming(timingSetting());
+}
+
+void PaceNoteHandler::setCalloutTiming(CalloutTiming timing) {
+    timing_ = timing;
+    speechLeft_ = speechClock_ = speechLocation_ = 0.0f;
+    readAhead_.clear();
 }
 
 bool PaceNoteHandler::isMuted() const {
@@ -134,17 +151,45 @@ float PaceNoteHandler::aheadDistance(float speed, float leadTime) const {
     return ahead;
 }
 
+// What was said since the last report is no longer queued: the host's stage clock tells the time gone
+// by, and so does the way driven at the present speed, which keeps a clock that stands still (or runs
+// back in a replay) from holding the co-driver far ahead.
+void PaceNoteHandler::passTime(float location) {
+    const float clock = stageClock();
+    abi::HostStage* stage = currentStage();
+    const float speed = stage ? carSpeed(stage) : 0.0f;
+    float elapsed = 0.0f;
+    if (std::isfinite(clock) && clock > speechClock_) elapsed = clock - speechClock_;
+    const float moved = location - speechLocation_;
+    if (moved > 0.0f && speed >= kSlowestForTime && std::isfinite(moved / speed))
+        elapsed = std::max(elapsed, moved / speed);
+    speechLeft_ = std::max(0.0f, speechLeft_ - elapsed);
+    if (std::isfinite(clock)) speechClock_ = clock;
+    speechLocation_ = location;
+}
+
+float PaceNoteHandler::leadWithSpeech(float leadTime, float readAhead) const {
+    return leadTime + std::min(speechLeft_ + readAhead, kMaxSpeechAhead);
+}
+
+void PaceNoteHandler::speak(const void* bytes, uint32_t length) {
+    rbr::playSample(bytes, length);
+    if (timing_ == CalloutTiming::Ahead) speechLeft_ += static_cast<float>(sampleSeconds(bytes, length));
+}
+
 void PaceNoteHandler::handle(float position, float location, float previousPosition) {
     std::optional<PaceNoteList> list = PaceNoteList::current();
     if (!list || list->count() == 0) return;
     // Without a location nothing is behind or ahead of the car.
     if (std::isnan(location)) return;
+    if (timing_ == CalloutTiming::Ahead) passTime(location);
 
     if (previousPosition > position) {
         // Moving backwards: what lies ahead is to be called again, but only once the car drives forward,
         // not at every report while it reverses.
         if (logging_) logLine(kHandle, "resetting from location ", location);
         list->resetPlayedFrom(location);
+        if (timing_ == CalloutTiming::Ahead) readAhead_.clear();
         return;
     }
 
@@ -155,6 +200,7 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
     const float leadTime = calloutLeadTime();
     abi::HostStage* stage = currentStage();
     const float speed = stage ? carSpeed(stage) : 0.0f;
+    const bool ahead = timing_ == CalloutTiming::Ahead && !isMuted();
     float calloutLocation = location + aheadDistance(speed, leadTime);
 
     PaceNoteRecord* const end = records + count;
@@ -168,6 +214,11 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
         const uint32_t id = r->id();
         if (logging_) logLine(kHandle, "  location = ", location, "  pn->location = ", r->location, "  id = ", id);
         if (ids::isMarker(id)) continue;
+        if (ahead) {
+            // Read further ahead by what is still being said and by the calls that would pile up.
+            const float extra = readAhead_.extraLead(records, count, int(r - records), speed, kMaxSpeechAhead, *this);
+            calloutLocation = location + aheadDistance(speed, leadWithSpeech(leadTime, extra));
+        }
         if (logging_) logLine(kHandle, "  paceNoteCalloutLocation = ", calloutLocation);
         if (r->location > calloutLocation) break;
 
@@ -399,7 +450,7 @@ void PaceNoteHandler::playSound(int sampleIndex, const std::string& name) {
         const std::string* sample = pickSample(definition->samples, sampleIndex);
         if (sample && !sample->empty()) {
             if (logging_) logLine(kPlaySound, "playing sound ", name);
-            rbr::playSample(sample->data(), static_cast<uint32_t>(sample->size()));
+            speak(sample->data(), static_cast<uint32_t>(sample->size()));
             return;
         }
     }
@@ -413,7 +464,7 @@ void PaceNoteHandler::playLegacySound(const std::string& name, int sampleIndex) 
     const void* bytes = bankSample(name.c_str(), sampleIndex, length);
     if (!bytes || length == 0) return;
     if (logging_) logLine(kPlayLegacySound, "playing legacy sound ", name);
-    rbr::playSample(bytes, length);
+    speak(bytes, length);
 }
 
 }  // namespace rbr::pacenotes
