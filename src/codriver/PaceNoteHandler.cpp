@@ -31,6 +31,7 @@ constexpr const char* kPlayLegacySound = "rbr::pacenotes::PaceNoteHandler::playL
 constexpr float kMaxLinkSearch = 1000.0f;
 // The co-driver reads at most this many seconds further ahead, whatever it thinks is still queued.
 constexpr float kMaxSpeechAhead = 8.0f;
+constexpr float kMaxSpeechQueued = 60.0f;
 // Below this speed the way driven tells nothing about the time gone by.
 constexpr float kSlowestForTime = 1.0f;
 
@@ -174,7 +175,9 @@ float PaceNoteHandler::leadWithSpeech(float leadTime, float readAhead) const {
 
 void PaceNoteHandler::speak(const void* bytes, uint32_t length) {
     rbr::playSample(bytes, length);
-    if (timing_ == CalloutTiming::Ahead) speechLeft_ += static_cast<float>(sampleSeconds(bytes, length));
+    // Reports at one place with no clock never drain it: kept within bounds all the same.
+    if (timing_ == CalloutTiming::Ahead)
+        speechLeft_ = std::min(speechLeft_ + static_cast<float>(sampleSeconds(bytes, length)), kMaxSpeechQueued);
 }
 
 void PaceNoteHandler::handle(float position, float location, float previousPosition) {
@@ -189,7 +192,11 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
         // not at every report while it reverses.
         if (logging_) logLine(kHandle, "resetting from location ", location);
         list->resetPlayedFrom(location);
-        if (timing_ == CalloutTiming::Ahead) readAhead_.clear();
+        if (timing_ == CalloutTiming::Ahead) {
+            // A jump stops what is being said; a reversing car calls nothing until it drives on.
+            speechLeft_ = 0.0f;
+            readAhead_.clear();
+        }
         return;
     }
 

@@ -63,6 +63,7 @@ config::PaceNoteDefinitionPtr definitionNamed(const std::string& name) {
     return lookup && !name.empty() ? lookup->findDefinitionByName(name) : nullptr;
 }
 
+// A call by identifier: its definition's sound by name, as playIdSound plays it; nothing without one.
 float idSeconds(uint32_t id, int index) {
     config::PaceNoteDefinitionPtr d = definitionOf(id);
     return d ? soundSeconds(definitionNamed(d->name), d->name, index) : 0.0f;
@@ -85,8 +86,12 @@ const ReadAhead::Call& ReadAhead::lengths(const PaceNoteRecord& record, int inde
     const uint32_t id = record.id();
     if (!isSpoken(id)) return c;
     c.own = idSeconds(id, record.hasFlag(PaceNoteRecord::SoundFile) ? record.soundIndex() : -1);
-    if (uint32_t modifier = record.modifier())
-        c.follows += soundSeconds(definitionNamed(PaceNoteModifiers::instance().nameOf(modifier, "UNKNOWN")), "", -1);
+    if (uint32_t modifier = record.modifier()) {
+        // As the engine plays it: only a modifier with a definition is heard, from the host's bank when
+        // the definition has no sample.
+        if (config::PaceNoteDefinitionPtr d = definitionNamed(PaceNoteModifiers::instance().nameOf(modifier, "UNKNOWN")))
+            c.follows += soundSeconds(d, d->name, -1);
+    }
     bool isDistance = false;
     const uint32_t next = handler.getDistanceCallId(&record, isDistance);
     if (next == ids::And) {

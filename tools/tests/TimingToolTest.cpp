@@ -70,7 +70,9 @@ protected:
     fs::path folder, dense;
 };
 
+// With the timing of old and any call ending before its note taken as in time.
 TEST_F(TimingTool, CheckListsTheLateNotesOfADenseStageEachWithAFix) {
+    const std::string game = this->game + "--timing fixed --early 0 ";
     auto fast = notes("check " + game + "--speed 45 " + quote(dense.string()));
     EXPECT_EQ(fast.code, 1) << fast.output;
     const size_t late = count(fast.output, "\nlate: note ");
@@ -105,7 +107,7 @@ TEST_F(TimingTool, CheckListsTheLateNotesOfADenseStageEachWithAFix) {
     auto slow = notes("check " + game + "--speed 5 " + quote(dense.string()));
     EXPECT_EQ(slow.code, 0) << slow.output;
     EXPECT_NE(slow.output.find("0 of 36 calls late"), std::string::npos) << slow.output;
-    auto strict = notes("check " + game + "--speed 5 --early 5 " + quote(dense.string()));
+    auto strict = notes("check " + this->game + "--timing fixed --speed 5 --early 5 " + quote(dense.string()));
     EXPECT_EQ(strict.code, 1) << strict.output;
 
     // A speed profile that is fast where the notes are.
@@ -115,14 +117,29 @@ TEST_F(TimingTool, CheckListsTheLateNotesOfADenseStageEachWithAFix) {
     EXPECT_EQ(profiled.code, 1) << profiled.output;
 }
 
+// By default a call is late when it ends less than 1.0 s before its note, and the co-driver reads ahead.
 TEST_F(TimingTool, TheDemoStagesHaveNoLateNoteAtTheDemoSpeed) {
     for (const char* stage : {"stage01", "stage02", "stage03"}) {
         const std::string track = std::string(KORVANE_GAME_DIR) + "/Maps/" + stage + ".dls";
         auto r = notes("check --speed 20 " + quote(track));  // the demo driver's average
         EXPECT_EQ(r.code, 0) << stage << "\n" << r.output;
         EXPECT_NE(r.output.find("\n0 of "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("(a call must end 1.0 s before its note)"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("and the ahead timing"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("% at least 1.0 s early (call groups "), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("late: "), std::string::npos) << r.output;
     }
+}
+
+// The same dense stage at 30 m/s: reading ahead leaves fewer calls late than the timing of old.
+TEST_F(TimingTool, ReadingAheadLeavesFewerLateCallsOnADenseStage) {
+    auto lateCalls = [&](const char* timing) {
+        auto r = notes("check " + game + "--speed 30 --timing " + timing + " " + quote(dense.string()));
+        return count(r.output, "\nlate: note ");
+    };
+    const size_t fixed = lateCalls("fixed"), ahead = lateCalls("ahead");
+    EXPECT_GT(fixed, 0u);
+    EXPECT_LT(ahead, fixed);
 }
 
 TEST_F(TimingTool, BadTimingArgumentsAreUsageErrors) {
@@ -135,6 +152,7 @@ TEST_F(TimingTool, BadTimingArgumentsAreUsageErrors) {
         {"--speed nowhere.tsv", "Neither a speed"},
         {"--speed 20 --lead -1", "--lead needs seconds"},
         {"--speed 20 --early soon", "--early needs seconds"},
+        {"--speed 20 --timing sometimes", "--timing is ahead or fixed"},
     };
     for (const auto& c : cases) {
         auto r = notes("check " + game + c.arguments + " " + track);
