@@ -95,8 +95,10 @@ TEST(CalloutMargins, SilentAndLinkWordNotesInTheTimeline) {
     EXPECT_NE(withMargin[0].find("into.wav"), std::string::npos) << withMargin[0];
     EXPECT_NE(withMargin[1].find("FASTRIGHT@300.5"), std::string::npos) << withMargin[1];
     EXPECT_NE(withMargin[1].find("fast_right"), std::string::npos) << withMargin[1];
-    ASSERT_EQ(without.size(), 1u) << tsv;
+    // The SOUND_FILE note, 0.5 m before the call, asks for an "and" before it: a link word, no margin.
+    ASSERT_EQ(without.size(), 2u) << tsv;
     EXPECT_NE(without[0].find("EMPTY_CALL@100.0"), std::string::npos) << without[0];
+    EXPECT_NE(without[1].find("and.wav"), std::string::npos) << without[1];
     EXPECT_NE(r.out.find("margins of 2 calls"), std::string::npos) << r.out;
 }
 
