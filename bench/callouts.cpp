@@ -141,6 +141,7 @@ __attribute__((noinline)) const PaceNoteRecord* bareLoop(const PaceNoteRecord* r
 }
 
 std::map<std::string, double> g_nanoseconds;
+std::map<std::string, double> g_cpuNanoseconds;
 std::map<std::string, double> g_allocationsPerReport;
 
 void record(benchmark::State& state, const std::string& name, long allocations) {
@@ -197,17 +198,26 @@ void BM_BareLoop(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_NothingDue)->ArgsProduct({{0, 50, 100}, {0, 1}});
-BENCHMARK(BM_OneCallDue)->ArgsProduct({{0, 50, 100}, {0, 1}});
-BENCHMARK(BM_BareLoop)->Arg(0)->Arg(50)->Arg(100);
+// Five repetitions each: the fastest counts, so a busy machine moves the figures less.
+BENCHMARK(BM_NothingDue)->ArgsProduct({{0, 50, 100}, {0, 1}})->Repetitions(5)->ReportAggregatesOnly(false);
+BENCHMARK(BM_OneCallDue)->ArgsProduct({{0, 50, 100}, {0, 1}})->Repetitions(5)->ReportAggregatesOnly(false);
+BENCHMARK(BM_BareLoop)->Arg(0)->Arg(50)->Arg(100)->Repetitions(5)->ReportAggregatesOnly(false);
 
 // Keeps the time per iteration of every run for the verdict.
 class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                g_nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+                // The fastest of the repetitions: what the code takes when nothing else gets in its way.
+                const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+                auto keep = [&name](std::map<std::string, double>& into, double ns) {
+                    auto it = into.find(name);
+                    if (it == into.end() || ns < it->second) into[name] = ns;
+                };
+                keep(g_nanoseconds, run.GetAdjustedRealTime());
+                keep(g_cpuNanoseconds, run.GetAdjustedCPUTime());
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -238,7 +248,8 @@ int main(int argc, char** argv) {
                         nothingDue ? (allocations == 0 ? ", no allocation: yes" : ", no allocation: NO") : "");
         }
     }
-    std::printf("\nthe look-ahead timing against the fixed one, the same reports\n");
+    // Processor time, which other programs on a shared machine barely move; the clock time beside it.
+    std::printf("\nthe look-ahead timing against the fixed one, the same reports (processor time; clock time)\n");
     for (const char* at : {"0", "50", "100"}) {
         for (const char* kind : {"NothingDue", "OneCallDue"}) {
             const std::string fixed = std::string("BM_") + kind + "/" + at + "/0";
@@ -246,12 +257,13 @@ int main(int argc, char** argv) {
             if (!g_nanoseconds.count(fixed) || !g_nanoseconds.count(ahead)) continue;
             const bool nothingDue = kind[0] == 'N';
             const std::string key = (nothingDue ? "due0/" : "due1/") + std::string(at);
-            const double fixedNs = g_nanoseconds[fixed], aheadNs = g_nanoseconds[ahead];
+            const double fixedNs = g_cpuNanoseconds[fixed], aheadNs = g_cpuNanoseconds[ahead];
+            const double clockRatio = g_nanoseconds[ahead] / g_nanoseconds[fixed];
             const double extra = g_allocationsPerReport[key + "/ahead"] - g_allocationsPerReport[key + "/fixed"];
-            std::printf("  %-10s car at %3s%%: ahead %6.1f ns, fixed %6.1f ns, ratio %5.2f, %.1f allocations more"
-                        "  [ratio <= 1.2: %s, no allocation of its own: %s]\n",
-                        kind, at, aheadNs, fixedNs, aheadNs / fixedNs, extra, aheadNs <= 1.2 * fixedNs ? "yes" : "NO",
-                        extra <= 0 ? "yes" : "NO");
+            std::printf("  %-10s car at %3s%%: ahead %6.1f ns, fixed %6.1f ns, ratio %5.2f (clock %5.2f), %.1f "
+                        "allocations more  [ratio <= 1.2: %s, no allocation of its own: %s]\n",
+                        kind, at, aheadNs, fixedNs, aheadNs / fixedNs, clockRatio, extra,
+                        aheadNs <= 1.2 * fixedNs ? "yes" : "NO", extra <= 0 ? "yes" : "NO");
         }
     }
     return 0;

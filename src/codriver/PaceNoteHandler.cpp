@@ -155,10 +155,13 @@ float PaceNoteHandler::aheadDistance(float speed, float leadTime) const {
 // What was said since the last report is no longer queued: the host's stage clock tells the time gone
 // by, and so does the way driven at the present speed, which keeps a clock that stands still (or runs
 // back in a replay) from holding the co-driver far ahead.
-void PaceNoteHandler::passTime(float location) {
+void PaceNoteHandler::passTime(float location, float speed) {
+    if (speechLeft_ <= 0.0f) {
+        // Nothing queued: the next sample starts the count afresh.
+        speechLocation_ = location;
+        return;
+    }
     const float clock = stageClock();
-    abi::HostStage* stage = currentStage();
-    const float speed = stage ? carSpeed(stage) : 0.0f;
     float elapsed = 0.0f;
     if (std::isfinite(clock) && clock > speechClock_) elapsed = clock - speechClock_;
     const float moved = location - speechLocation_;
@@ -173,11 +176,25 @@ float PaceNoteHandler::leadWithSpeech(float leadTime, float readAhead) const {
     return leadTime + std::min(speechLeft_ + readAhead, kMaxSpeechAhead);
 }
 
+// A note the fixed timing would not call yet, read ahead by what is still being said and by the calls
+// that would pile up behind it; never by a muted co-driver, who says nothing.
+bool PaceNoteHandler::dueAhead(const PaceNoteRecord& record, const PaceNoteRecord* records, int count, float location,
+                               float speed, float leadTime) {
+    const float extra = readAhead_.extraLead(records, count, int(&record - records), speed, kMaxSpeechAhead, *this);
+    const float readTo = location + aheadDistance(speed, leadWithSpeech(leadTime, extra));
+    if (logging_) logLine(kHandle, "  read ahead to ", readTo);
+    return record.location <= readTo && !isMuted();
+}
+
 void PaceNoteHandler::speak(const void* bytes, uint32_t length) {
     rbr::playSample(bytes, length);
     // Reports at one place with no clock never drain it: kept within bounds all the same.
-    if (timing_ == CalloutTiming::Ahead)
-        speechLeft_ = std::min(speechLeft_ + static_cast<float>(sampleSeconds(bytes, length)), kMaxSpeechQueued);
+    if (timing_ != CalloutTiming::Ahead) return;
+    if (speechLeft_ <= 0.0f) {
+        const float clock = stageClock();
+        if (std::isfinite(clock)) speechClock_ = clock;
+    }
+    speechLeft_ = std::min(speechLeft_ + static_cast<float>(sampleSeconds(bytes, length)), kMaxSpeechQueued);
 }
 
 void PaceNoteHandler::handle(float position, float location, float previousPosition) {
@@ -185,7 +202,6 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
     if (!list || list->count() == 0) return;
     // Without a location nothing is behind or ahead of the car.
     if (std::isnan(location)) return;
-    if (timing_ == CalloutTiming::Ahead) passTime(location);
 
     if (previousPosition > position) {
         // Moving backwards: what lies ahead is to be called again, but only once the car drives forward,
@@ -195,6 +211,7 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
         if (timing_ == CalloutTiming::Ahead) {
             // A jump stops what is being said; a reversing car calls nothing until it drives on.
             speechLeft_ = 0.0f;
+            speechLocation_ = location;
             readAhead_.clear();
         }
         return;
@@ -207,7 +224,8 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
     const float leadTime = calloutLeadTime();
     abi::HostStage* stage = currentStage();
     const float speed = stage ? carSpeed(stage) : 0.0f;
-    const bool ahead = timing_ == CalloutTiming::Ahead && !isMuted();
+    const bool ahead = timing_ == CalloutTiming::Ahead;
+    if (ahead) passTime(location, speed);
     float calloutLocation = location + aheadDistance(speed, leadTime);
 
     PaceNoteRecord* const end = records + count;
@@ -221,13 +239,8 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
         const uint32_t id = r->id();
         if (logging_) logLine(kHandle, "  location = ", location, "  pn->location = ", r->location, "  id = ", id);
         if (ids::isMarker(id)) continue;
-        if (ahead) {
-            // Read further ahead by what is still being said and by the calls that would pile up.
-            const float extra = readAhead_.extraLead(records, count, int(r - records), speed, kMaxSpeechAhead, *this);
-            calloutLocation = location + aheadDistance(speed, leadWithSpeech(leadTime, extra));
-        }
         if (logging_) logLine(kHandle, "  paceNoteCalloutLocation = ", calloutLocation);
-        if (r->location > calloutLocation) break;
+        if (r->location > calloutLocation && !(ahead && dueAhead(*r, records, count, location, speed, leadTime))) break;
 
         r->flags |= PaceNoteRecord::Played;
         switch (id) {

@@ -77,8 +77,10 @@ public:
 
 private:
     float aheadDistance(float speed, float leadTime) const;
-    void passTime(float location);
+    void passTime(float location, float speed);
     float leadWithSpeech(float leadTime, float readAhead) const;
+    bool dueAhead(const PaceNoteRecord& record, const PaceNoteRecord* records, int count, float location, float speed,
+                  float leadTime);
     void speak(const void* bytes, uint32_t length);
     void callFinish(PaceNoteRecord* records, int count, float location);
     void call(PaceNoteRecord& record, float location);

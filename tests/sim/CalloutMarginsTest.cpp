@@ -102,5 +102,36 @@ TEST(CalloutMargins, SilentAndLinkWordNotesInTheTimeline) {
     EXPECT_NE(r.out.find("margins of 2 calls"), std::string::npos) << r.out;
 }
 
+// drive-at and drive --speed follow a constant speed or a profile, whatever the road; nonsense is a
+// usage error.
+TEST(CalloutMargins, DriveAtAConstantSpeedOrAProfile) {
+    GameFolder game;
+    game.write("ramp.tsv", "location\tspeed\n0\t10\n1000\t40\n");
+    auto r = game.run("load\nstage 3\ndrive-at ramp.tsv 1000\nspeeds ramp-run.tsv\nstage 3\ndrive --speed 25 500\n"
+                      "speeds flat-run.tsv\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto speedsAt = [&game](const std::string& file) {
+        std::vector<std::pair<float, float>> rows;
+        std::istringstream lines(game.read(file));
+        std::string line;
+        std::getline(lines, line);
+        for (float at, v; std::getline(lines, line) && std::sscanf(line.c_str(), "%f\t%f", &at, &v) == 2;)
+            rows.emplace_back(at, v);
+        return rows;
+    };
+    const auto ramp = speedsAt("ramp-run.tsv");
+    ASSERT_GT(ramp.size(), 100u);
+    for (const auto& [at, v] : ramp) EXPECT_NEAR(v, 10 + 30 * at / 1000, 0.2) << at;
+    const auto flat = speedsAt("flat-run.tsv");
+    ASSERT_GT(flat.size(), 100u);
+    for (const auto& [at, v] : flat) EXPECT_FLOAT_EQ(v, 25) << at;
+    EXPECT_NE(r.out.find("drove to 500."), std::string::npos) << r.out;
+
+    for (const char* bad : {"drive-at 0", "drive-at nowhere.tsv", "drive-at", "drive --speed -3", "drive --speed"}) {
+        auto e = game.run(std::string("load\nstage 3\n") + bad + "\n");
+        EXPECT_EQ(e.exitCode, 1) << bad << "\n" << e.out;
+    }
+}
+
 }  // namespace
 }  // namespace simtest
