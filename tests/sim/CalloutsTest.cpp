@@ -45,7 +45,8 @@ std::string tinyWav(int pitch) {
 class Callouts : public testing::Test {
 protected:
     Callouts() {
-        game.write("Plugins/Korvane/Korvane.ini", "[SETTINGS]\nsounds=test\n");
+        // These cases pin the timing of old, which the setting keeps.
+        game.write("Plugins/Korvane/Korvane.ini", "[SETTINGS]\nsounds=test\ncalloutTiming=fixed\n");
         const std::string config = "Plugins/Korvane/config/";
         game.write(config + "pacenotes/Rbr.ini", "[PACKAGE::T]\nfile=t\\package.ini\n");
         game.write(config + "pacenotes/t/package.ini", "[CATEGORY::ALL]\nfile=all.ini\n");
@@ -180,7 +181,7 @@ TEST_F(Callouts, RunsOfReports) {
     int number = 50;
     for (const auto& c : cases) {
         game.addStage(++number, c.notes);
-        game.write("Plugins/Korvane/Korvane.ini", "[SETTINGS]\nsounds=test\n");
+        game.write("Plugins/Korvane/Korvane.ini", "[SETTINGS]\nsounds=test\ncalloutTiming=fixed\n");
         auto r = game.run("load\nstage " + std::to_string(number) + "\n" + c.script + "mode 1\ndrive 0\n");
         ASSERT_EQ(r.exitCode, 0) << c.what << "\n" << r.err;
         EXPECT_EQ(heard(), c.heard) << c.what << "\n" << r.out;

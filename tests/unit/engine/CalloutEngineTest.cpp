@@ -22,6 +22,8 @@ using Strings = std::vector<std::string>;
 class CalloutEngine : public ::testing::Test {
 protected:
     CalloutEngine() {
+        // These cases pin the timing of old, which the setting keeps.
+        game.write("Plugins/Korvane/Korvane.ini", "[SETTINGS]\ncalloutTiming=fixed\n");
         writeDefinitions(game);
         definitions = std::make_unique<LoadedDefinitions>();
         handler = std::make_unique<PaceNoteHandler>();
