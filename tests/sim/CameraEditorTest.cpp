@@ -278,8 +278,8 @@ TEST_F(CameraEditor, TheReplaySpeedChosenInTheWindowSetsTheReplayClockAndTheStep
     ASSERT_EQ(clocks.size(), 2u) << r.out;
     EXPECT_NEAR(clocks[0].first, 1.0, 0.02) << "2 s of host time at half speed";
     const std::string label = windowAt(guiTrees(r.out).at("stepped"), kReplayPage + "/lblStepValue").text;
-    // The first of the six reports, 250 ms after the last update, shows the counter; the five that follow
-    // within a few milliseconds leave the label alone.
+    // On the script's clock, which the plug-in reads too: the first of the six reports, 250 ms after the
+    // last update, shows the counter; the five that follow within 100 ms leave the label alone.
     ASSERT_FALSE(label.empty());
     EXPECT_GT(std::stoi(label), clocks[0].second);
     EXPECT_LT(std::stoi(label), clocks[1].second) << "the label is updated at most every 200 ms";
