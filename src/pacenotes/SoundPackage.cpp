@@ -41,14 +41,14 @@ std::string sampleCaption(const config::PaceNoteDefinition& definition, size_t i
 }
 
 const std::string* pickSample(const std::vector<std::string>& samples, int index) {
-    std::vector<size_t> loaded;
-    for (size_t i = 0; i < samples.size(); ++i)
-        if (!samples[i].empty()) loaded.push_back(i);
-    if (loaded.empty()) return nullptr;
+    size_t loaded = 0;
+    for (const std::string& sample : samples) loaded += sample.empty() ? 0 : 1;
+    if (loaded == 0) return nullptr;
     if (index < 0) {
         // A random pick is one of the samples that can be heard.
-        const size_t pick = loaded.size() > 1 ? size_t(platform::runtimeRandom() % int(loaded.size())) : 0;
-        return &samples[loaded[pick]];
+        size_t pick = loaded > 1 ? size_t(platform::runtimeRandom() % int(loaded)) : 0;
+        for (const std::string& sample : samples)
+            if (!sample.empty() && pick-- == 0) return &sample;
     }
     if (size_t(index) > samples.size() - 1) index = 0;
     return &samples[size_t(index)];
