@@ -267,6 +267,7 @@ TEST_F(CameraEditor, TheReplaySpeedChosenInTheWindowSetsTheReplayClockAndTheStep
 
     auto r = game.run(start + kOpen + toReplayTab + click(tree, box + "/__auto_button__") +
                       click(open, box + "/__auto_droplist__#0") + "echo == chosen\ngui\nreplay-for 2\n" +
+                      "echo == replayed\ngui\n" +
                       "wait 250\nreplay-for 0.1\nframes 1\necho == stepped\ngui\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     EXPECT_EQ(windowAt(guiTrees(r.out).at("chosen"), box).text, "0.5");
@@ -281,6 +282,11 @@ TEST_F(CameraEditor, TheReplaySpeedChosenInTheWindowSetsTheReplayClockAndTheStep
     // On the script's clock, which the plug-in reads too: the first of the six reports, 250 ms after the
     // last update, shows the counter; the five that follow within 100 ms leave the label alone.
     ASSERT_FALSE(label.empty());
+    // Two seconds of script time pass in a moment of real time: the label still moved along with them,
+    // its last update at most 200 ms (13 frames) before the end.
+    const std::string replayed = windowAt(guiTrees(r.out).at("replayed"), kReplayPage + "/lblStepValue").text;
+    ASSERT_FALSE(replayed.empty());
+    EXPECT_GE(std::stoi(replayed), clocks[0].second - 13) << "updated on the script's clock";
     EXPECT_GT(std::stoi(label), clocks[0].second);
     EXPECT_LT(std::stoi(label), clocks[1].second) << "the label is updated at most every 200 ms";
 }
