@@ -269,14 +269,15 @@ TEST_F(CameraEditor, TheReplaySpeedChosenInTheWindowSetsTheReplayClockAndTheStep
     // short stretch takes it, then the clock is read before and after the two seconds at half speed.
     auto r = game.run(start + kOpen + toReplayTab + click(tree, box + "/__auto_button__") +
                       click(open, box + "/__auto_droplist__#0") + "echo == chosen\ngui\nreplay-for 0.1\n" +
-                      "replay-for 2\necho == replayed\ngui\nwait 250\nreplay-for 0.1\nframes 1\necho == stepped\ngui\n");
+                      "replay-for 2\necho == replayed\ngui\nwait 250\nreplay-for 0.1\nframes 1\necho == stepped\ngui\n" +
+                      "frames 60\nreplay-for 0.05\necho == later\ngui\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     EXPECT_EQ(windowAt(guiTrees(r.out).at("chosen"), box).text, "0.5");
     const std::regex line(R"(replay clock ([0-9.]+) s, stage clock [^\n]*, step (\d+))");
     std::vector<std::pair<float, int>> clocks;
     for (std::sregex_iterator it(r.out.begin(), r.out.end(), line), end; it != end; ++it)
         clocks.push_back({std::stof((*it)[1]), std::stoi((*it)[2])});
-    ASSERT_EQ(clocks.size(), 3u) << r.out;
+    ASSERT_EQ(clocks.size(), 4u) << r.out;
     EXPECT_NEAR(clocks[1].first - clocks[0].first, 1.0, 0.02) << "2 s of host time at half speed";
     // Two seconds of script time pass in a moment of real time: the label moved along with them, its
     // last update at most 200 ms (13 frames) before their end.
@@ -289,6 +290,8 @@ TEST_F(CameraEditor, TheReplaySpeedChosenInTheWindowSetsTheReplayClockAndTheStep
     ASSERT_FALSE(label.empty());
     EXPECT_GT(std::stoi(label), clocks[1].second);
     EXPECT_LT(std::stoi(label), clocks[2].second) << "the label is updated at most every 200 ms";
+    // Drawing frames takes real time but no script time: 133 ms of it later the label is still the same.
+    EXPECT_EQ(windowAt(guiTrees(r.out).at("later"), kReplayPage + "/lblStepValue").text, label);
 }
 
 TEST_F(CameraEditor, BadCameraFilesShowWhatTheyCanAndTheMessageBoxSaysWhatIsWrong) {
