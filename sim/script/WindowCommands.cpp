@@ -115,7 +115,8 @@ void addInputCommands(Script& script) {
                    [down, usage](const Words& args, std::string& error) {
                        long x = 0, y = 0;
                        MouseButton button = MouseButton::Left;
-                       if (!parsePoint(args, x, y) || !parseButton(args, 2, button)) return fail(error, "usage: " + usage);
+                       if (!parsePoint(args, x, y) || !parseButton(args, 2, button))
+                           return fail(error, "usage: " + usage);
                        if (!needWindow(error)) return false;
                        moveTo(x, y);
                        inputMouseButton(button, down);

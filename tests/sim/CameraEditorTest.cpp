@@ -269,7 +269,8 @@ TEST_F(CameraEditor, TheReplaySpeedChosenInTheWindowSetsTheReplayClockAndTheStep
     // short stretch takes it, then the clock is read before and after the two seconds at half speed.
     auto r = game.run(start + kOpen + toReplayTab + click(tree, box + "/__auto_button__") +
                       click(open, box + "/__auto_droplist__#0") + "echo == chosen\ngui\nreplay-for 0.1\n" +
-                      "replay-for 2\necho == replayed\ngui\nwait 250\nreplay-for 0.1\nframes 1\necho == stepped\ngui\n" +
+                      "replay-for 2\necho == replayed\ngui\n" +
+                      "wait 250\nreplay-for 0.1\nframes 1\necho == stepped\ngui\n" +
                       "frames 60\nreplay-for 0.05\necho == later\ngui\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     EXPECT_EQ(windowAt(guiTrees(r.out).at("chosen"), box).text, "0.5");

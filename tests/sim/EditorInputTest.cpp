@@ -50,7 +50,8 @@ TEST_F(EditorInput, ListRowsAreClickedWhereTheDumpDrawsThemAndCheckBoxesShowThei
     const GuiTree tree = opened();
     const GuiWindow& list = windowAt(tree, kRows);
     std::vector<GuiWindow> rows;
-    for (int i = 0; tree.count(kRows + "#" + std::to_string(i)); ++i) rows.push_back(tree.at(kRows + "#" + std::to_string(i)));
+    for (int i = 0; tree.count(kRows + "#" + std::to_string(i)); ++i)
+        rows.push_back(tree.at(kRows + "#" + std::to_string(i)));
     ASSERT_GE(rows.size(), 4u);
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_GT(rows[i].h, 0) << i;

@@ -222,7 +222,8 @@ TEST_F(Gui, AGuiThatCannotStartOrBuildItsWindowsStaysOffAndEverythingElseWorks) 
             ++said;
         EXPECT_EQ(said, 1u) << setup.what << ": said once: " << r.err;
         EXPECT_NE(r.out.find("gui: not running"), std::string::npos) << setup.what << r.out;
-        EXPECT_NE(r.out.find("patch frameDraw original"), std::string::npos) << setup.what << ": no render hook\n" << r.out;
+        EXPECT_NE(r.out.find("patch frameDraw original"), std::string::npos)
+            << setup.what << ": no render hook\n" << r.out;
         EXPECT_NE(r.out.find("cursor shown counter 0 shows 0 hides 0"), std::string::npos) << setup.what << r.out;
         EXPECT_NE(r.out.find("[Korvane] Export TSV file: Pace notes exported as a TSV file"), std::string::npos)
             << setup.what << r.out;

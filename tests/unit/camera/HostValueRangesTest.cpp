@@ -60,7 +60,8 @@ TEST(HostValueRanges, OutOfRangeValuesAreRefusedOrShownAsNoNumberNeverConvertedB
         EXPECT_EQ(y, c.y) << c.value;
         if (c.refused) {
             ASSERT_EQ(messages.shown.size(), 1u) << c.value;
-            EXPECT_NE(messages.shown[0].find(std::string("miniDash=") + c.value), std::string::npos) << messages.shown[0];
+            EXPECT_NE(messages.shown[0].find(std::string("miniDash=") + c.value), std::string::npos)
+                << messages.shown[0];
         } else {
             EXPECT_TRUE(messages.shown.empty()) << c.value;
         }
