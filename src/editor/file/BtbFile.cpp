@@ -1,5 +1,7 @@
 #include "editor/file/BtbFile.h"
 
+#include "core/FilePath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -154,7 +156,7 @@ BtbReadResult BtbFile::readRecords() const {
 BtbReadResult BtbFile::read() {
     if (!ini::fileExists(path()))
         throw Exception("rbr::pacenotes::file::BtbFile::read()",
-                        config::translate("ReadBtbNotFound", config::mainStringsFile()));
+                        FilePath(path()).name + " " + config::translate("ReadBtbNotFound", config::mainStringsFile()));
     BtbReadResult result = readRecords();
     // Markers alone would leave the stage with its markers only: every note gone.
     if (result.notes() == 0)

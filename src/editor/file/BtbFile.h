@@ -35,7 +35,7 @@ public:
     // stage keeps its own markers, the file's markers are dropped, the result is sorted by location.
     // A file that gives no note other than markers raises "ReadBtbNoNotes" ("ReadBtbNoDistance" when
     // its notes were dropped for their distance) and changes nothing; a missing file raises
-    // "ReadBtbNotFound".
+    // the file's name and "ReadBtbNotFound".
     BtbReadResult read();
     // Reads the records only: every "P" section from 0 to "count" - 1 that the file has. A "count"
     // beyond the sections that exist reads no further than they go; a record whose distance is not

@@ -136,7 +136,7 @@ TEST_F(BtbFileTest, OneWriteGivesTheFileThatAWritePerKeyGives) {
 // what happened, and the stage's list stays as it was.
 TEST_F(BtbFileTest, AFileWithoutNotesIsRefusedAndChangesNothing) {
     game.writeLanguage("strings.ini", "[STRINGS]\nReadBtbNoNotes=No notes in the file\n"
-                                      "ReadBtbNoDistance=No note has a distance\nReadBtbNotFound=No such file\n");
+                                      "ReadBtbNoDistance=No note has a distance\nReadBtbNotFound=was not found\n");
     const std::vector<PaceNoteRecord> stage = {note(21, 0.0f), note(5, 50.0f), note(22, 500.0f)};
     struct Case {
         const char* text;  // null: no file
@@ -152,7 +152,7 @@ TEST_F(BtbFileTest, AFileWithoutNotesIsRefusedAndChangesNothing) {
          "No note has a distance"},
         {"[PACENOTES]\ncount=2\n[P0]\ntype=7\ndistance=nan\nflag=0\n[P1]\ntype=3\ndistance=inf\nflag=0\n",
          "No note has a distance"},
-        {nullptr, "No such file"},
+        {nullptr, "notes.ini was not found"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "no file");
