@@ -2,7 +2,8 @@
 // - importing notes into a 64 MB track file (load, replace the notes, save) against the real `cp` of
 //   the same file, also the first import with its one-time backup; goal: import <= 1.5 x cp. The save
 //   flushes its file to disk before it takes the track file's place and cp does not, so the import is
-//   also set against cp followed by `sync` of the copy;
+//   also set against cp followed by `sync` of the copy; a track with a second hard link, which is
+//   overwritten in place (the new file written twice, the old one kept to put back), is shown too;
 // - exporting a stage's notes as a BTB file: 2,000 notes <= 50 ms, 100,000 notes <= 2 s.
 #include <spawn.h>
 #include <sys/wait.h>
@@ -122,7 +123,10 @@ int main() {
     // Side by side: each round copies with cp, imports, and imports first time with the backup. Like
     // the import, which replaces the track file, cp replaces a copy that is there.
     fs::copy_file(original, copied);
-    std::vector<double> cpTimes, cpSyncTimes, importTimes, firstTimes;
+    const fs::path linked = dir / "linked.dls";
+    fs::copy_file(original, linked);
+    fs::create_hard_link(linked, dir / "linked-name.dls");
+    std::vector<double> cpTimes, cpSyncTimes, importTimes, firstTimes, linkedTimes;
     for (int round = 0; round < kRounds; ++round) {
         cpTimes.push_back(seconds([&] { run({"cp", original.string(), copied.string()}); }));
         // The save flushes its new file to disk; cp does not, unless asked to.
@@ -133,6 +137,7 @@ int main() {
         importTimes.push_back(seconds([&] { import(work, {}, notes); }));
         fs::remove_all(dir / "backup");
         firstTimes.push_back(seconds([&] { import(work, dir / "backup", notes); }));
+        linkedTimes.push_back(seconds([&] { import(linked, {}, notes); }));
     }
     const double cpTime = median(cpTimes), cpSyncTime = median(cpSyncTimes), importTime = median(importTimes),
                  firstTime = median(firstTimes);
@@ -141,10 +146,14 @@ int main() {
     std::printf("%-44s %9.3f ms\n", "cp, then sync of the copy", cpSyncTime * 1e3);
     std::printf("%-44s %9.3f ms\n", "import (load, replace notes, save)", importTime * 1e3);
     std::printf("%-44s %9.3f ms\n", "first import (with the backup copy)", firstTime * 1e3);
+    const double linkedTime = median(linkedTimes);
+    std::printf("%-44s %9.3f ms\n", "import into a hard-linked track (in place)", linkedTime * 1e3);
     verdict("import / cp", importTime / cpTime, 1.5, "x");
     verdict("import / (cp, then sync of the copy)", importTime / cpSyncTime, 1.5, "x");
     // The first import writes the file twice: the backup (a plain copy) and the new version (flushed).
     verdict("first import / (cp + cp with sync)", firstTime / (cpTime + cpSyncTime), 1.5, "x");
+    std::printf("%-44s %9.3f x   (no goal: the new file is written twice)\n", "hard-linked import / (cp, then sync)",
+                linkedTime / cpSyncTime);
 
     for (const auto& [count, goal] : {std::pair<size_t, double>{2000, 50}, {100000, 2000}}) {
         const std::vector<PaceNoteRecord> stage = stageNotes(count);

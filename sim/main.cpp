@@ -32,6 +32,7 @@ const char* const kUsage =
     "usage: korvane-sim run [--live] SCRIPT  run a script file (\"-\" reads standard input)\n"
     "       korvane-sim demo [--live]        load the plug-in, draw its front-end page, print Korvane.ini;\n"
     "                                        then drive and replay stage 1 when Maps/tracks.ini names it\n"
+    "                                        and name the callouts to listen to, with their summary\n"
     "       korvane-sim play [STAGE] [--frames N]  play stage STAGE (default 1) in a window at real speed,\n"
     "                                        the plug-in's GUI over it, the co-driver heard live (for N\n"
     "                                        frames, or until the window is closed)\n"

@@ -13,6 +13,20 @@ const char* const kCalls[33] = {
 
 std::string callName(int type) { return type >= 0 && type <= 32 ? kCalls[type] : ""; }
 
+std::string specialNoteName(unsigned id) {
+    // The plug-in's own notes, 4074-4095, under the names its editor shows.
+    static const char* const kSpecial[22] = {
+        "CALLOUT_ADJUST", "EMPTY_CALL", "PLACEHOLDER", "CAUTION_WATER", "SOUND_FILE", "SOUND_INDEX",
+        "DISTANCE",       "NO_CALL",    "ONTO",        "INTO",          "AND",        "CALLOUT_TIME",
+        "CALLOUT_DISTANCE", "STANDARD_CALL", "TIGHTENS", "TIGHTENSBAD",  "CUT",        "DONTCUT",
+        "LONG",           "MAYBE",      "RANGES_FILE", "PACENOTES_FILE"};
+    return id >= 4074 && id <= 4095 ? kSpecial[id - 4074] : "";
+}
+
+unsigned noteId(const rbr::pacenotes::PaceNoteRecord& note) {
+    return (note.flags & 0x4000) ? (note.flags >> 19) & 0xFFF : note.type;
+}
+
 const std::vector<std::string>& bankNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
@@ -29,8 +43,10 @@ const std::vector<std::string>& bankNames() {
 }
 
 std::string describeNote(const rbr::pacenotes::PaceNoteRecord& note) {
+    const unsigned id = noteId(note);
+    const std::string special = specialNoteName(id);
+    if (!special.empty()) return special;
     if (note.flags & 0x4000) {
-        unsigned id = (note.flags >> 19) & 0xFFF;
         std::string standard = callName(note.type);
         return "id " + std::to_string(id) + (standard.empty() ? "" : " (" + standard + ")");
     }

@@ -14,8 +14,13 @@ std::string callName(int type);
 // Every name the host's co-driver bank has a sample for.
 const std::vector<std::string>& bankNames();
 
-// "FASTLEFT", or "id 300" for an identifier the host does not know; for an extended record the
-// identifier in bits 19-30 and the standard call the host plays.
+// The plug-in's identifier of a record: bits 19-30 of an extended record (flag bit 14), else its type.
+unsigned noteId(const rbr::pacenotes::PaceNoteRecord& note);
+// The name of one of the plug-in's own notes (4074-4095: "EMPTY_CALL", "PACENOTES_FILE", ...), or empty.
+std::string specialNoteName(unsigned id);
+
+// "FASTLEFT", "EMPTY_CALL", or "id 300" for an identifier neither the host nor the plug-in's own notes
+// name; for an extended record the identifier in bits 19-30 and the standard call the host plays.
 std::string describeNote(const rbr::pacenotes::PaceNoteRecord& note);
 
 inline constexpr uint32_t kPlayedFlag = 0x200;

@@ -1,10 +1,12 @@
 #include "reports/CalloutMargins.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
+#include "host/HostNames.h"
 #include "reports/CalloutSummary.h"
 #include "audio/SoundPlayer.h"
 
@@ -34,6 +36,26 @@ bool isFinish(const PaceNoteRecord& r) {
 }
 
 constexpr uint32_t kModifiers = PaceNoteRecord::ExclusiveModifiers | PaceNoteRecord::Maybe;
+constexpr unsigned kEmptyCall = 4075, kSoundFile = 4078, kOnto = 4082, kInto = 4083, kAnd = 4084;
+
+// "onto", "into" or "and" for a note that is itself a link word, else empty.
+std::string linkWordOf(unsigned id) {
+    switch (id) {
+        case kOnto: return "onto";
+        case kInto: return "into";
+        case kAnd: return "and";
+        default: return "";
+    }
+}
+
+// The word a timeline sample says, by its file name: "into" for ".../into.wav" or "bank:INTO".
+std::string sampleWord(size_t index) {
+    std::string name = timelineSample(index);
+    name = name.rfind("bank:", 0) == 0 ? name.substr(5) : name.substr(name.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
 
 // The first run time from `from` on at which the car is at or beyond `location`, between reports by
 // linear interpolation; none when it never gets there.
@@ -65,16 +87,39 @@ void noteCarAt(double runTime, float location) {
 }
 
 void noteCalls(const std::vector<PaceNoteRecord>& called, size_t firstSample, size_t endSample) {
-    std::vector<size_t> calls;  // the call samples of the report: not link words, not distances
-    for (size_t i = firstSample; i < endSample; ++i)
-        if (sampleKind(timelineSample(i)) == 'c') calls.push_back(i);
-    size_t next = 0;
-    for (size_t n = 0; n < called.size() && next < calls.size(); ++n) {
-        // FINISH is said once the car has crossed the line: it warns of nothing and has no margin.
-        const size_t main = calls[next++];
-        if (!isFinish(called[n])) margins().mainSamples[main] = called[n].location;
-        const size_t notesLeft = called.size() - n - 1;
-        if ((called[n].flags & kModifiers) && calls.size() - next > notesLeft) ++next;
+    // Link words and distances said after a call, and an "and" said before one, are nobody's main sample.
+    std::vector<char> kinds;
+    for (size_t i = firstSample; i < endSample; ++i) kinds.push_back(sampleKind(timelineSample(i)));
+    auto callsFrom = [&kinds](size_t at) { return size_t(std::count(kinds.begin() + long(at), kinds.end(), 'c')); };
+    size_t cursor = 0;
+    for (size_t n = 0; n < called.size() && cursor < kinds.size(); ++n) {
+        const PaceNoteRecord& note = called[n];
+        const unsigned id = noteId(note);
+        const std::string word = linkWordOf(id);
+        size_t main = cursor;
+        if (!word.empty()) {
+            // A note that is itself a link word: its sample is that word (after a pending "and" when it is
+            // an AND note too).
+            while (main < kinds.size() && sampleWord(firstSample + main) != word) ++main;
+            if (main + 1 < kinds.size() && word == "and" && sampleWord(firstSample + main + 1) == word) ++main;
+        } else {
+            size_t notesLeft = 0;  // notes after this one that speak a call sample
+            for (size_t k = n + 1; k < called.size(); ++k) notesLeft += linkWordOf(noteId(called[k])).empty();
+            // A SOUND_FILE note without a sample sounds nothing: it takes no other note's sample.
+            if (id == kSoundFile && callsFrom(cursor) <= notesLeft) continue;
+            while (main < kinds.size() && kinds[main] != 'c') ++main;
+        }
+        if (main >= kinds.size()) break;
+        // FINISH is said once the car has crossed the line and EMPTY_CALL says nothing: no margin.
+        if (!isFinish(note) && id != kEmptyCall) margins().mainSamples[firstSample + main] = note.location;
+        cursor = main + 1;
+        if (word.empty() && (note.flags & kModifiers)) {
+            size_t notesLeft = 0;
+            for (size_t k = n + 1; k < called.size(); ++k) notesLeft += linkWordOf(noteId(called[k])).empty();
+            size_t modifier = cursor;
+            while (modifier < kinds.size() && kinds[modifier] != 'c') ++modifier;
+            if (modifier < kinds.size() && callsFrom(modifier) > notesLeft) cursor = modifier + 1;
+        }
     }
 }
 

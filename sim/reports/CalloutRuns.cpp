@@ -12,6 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 size_t g_runs = 0;
+CopiedRun g_copied;
 
 // "callouts-<digits>.wav" or ".tsv".
 bool isNumberedRun(const std::string& name) {
@@ -36,11 +37,17 @@ std::string runFile(size_t n, const std::string& extension) { return "callouts-"
 
 size_t runsWritten() { return g_runs; }
 
-bool finishRun(std::string& error) {
+const CopiedRun& copiedRun() { return g_copied; }
+
+bool finishRun(const std::string& what, const std::string& summary, std::string& error) {
     if (g_runs == 0) removeEarlierSession();
     const size_t n = g_runs + 1;
     if (!writeCallouts(runFile(n, ""), error)) return false;
     g_runs = n;
+    const SoundStats stats = soundStats();
+    // A silent run (a muted replay) would leave the files a newcomer opens first with nothing to hear.
+    if (stats.samples == 0 && g_copied.number != 0 && g_copied.samples != 0) return true;
+    g_copied = {n, what, stats.samples, stats.seconds, summary};
     for (const char* extension : {".wav", ".tsv"}) {
         std::error_code ec;
         const std::string latest = std::string("callouts") + extension;

@@ -1,7 +1,9 @@
 #include "script/Commands.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include "host/IniFile.h"
 #include "host/MenuRecorder.h"
 #include "host/PluginLoader.h"
+#include "reports/CalloutRuns.h"
 
 namespace sim {
 
@@ -40,6 +43,24 @@ bool needPlugin(std::string& error) {
     return false;
 }
 
+// Which files to open after a session: the copies of the last run that called anything, by full path
+// (a newcomer starts wherever), with that run's summary.
+void printCallouts() {
+    const CopiedRun& run = copiedRun();
+    if (run.number == 0) {
+        std::cout << "no callouts yet: drive or replay writes them\n";
+        return;
+    }
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::current_path(ec);
+    char sound[64];
+    std::snprintf(sound, sizeof sound, "%zu samples, %.1f s", run.samples, run.seconds);
+    std::cout << "== listen to " << (folder / "callouts.wav").string() << " and read its timeline "
+              << (folder / "callouts.tsv").string() << ": " << runFile(run.number, "") << ", the " << run.what
+              << " (" << sound << (run.samples ? "" : ": no run of this session called anything") << "); "
+              << run.summary << "\n";
+}
+
 }  // namespace
 
 const char* const kDemoScript =
@@ -56,7 +77,8 @@ const char* const kDemoStageScript =
     "drive\n"
     "replay\n"
     "mode 0\n"
-    "allocs\n";
+    "allocs\n"
+    "callouts\n";
 
 void addCommands(Script& script) {
     script.add("load", "load", "load Plugins/Korvane.so and call RBR_CreatePlugin with the game interface",
@@ -113,6 +135,14 @@ void addCommands(Script& script) {
                    std::string s = text.str();
                    std::cout << s;
                    if (!s.empty() && s.back() != '\n') std::cout << "\n";
+                   return true;
+               });
+    script.add("callouts", "callouts",
+               "print which files to listen to and read: callouts.wav and callouts.tsv, the session's last run\n"
+               "that called anything, with that run's summary",
+               [](const Words& args, std::string& error) {
+                   if (!needArgs(args, 0, 0, "callouts", error)) return false;
+                   printCallouts();
                    return true;
                });
     script.add("listeners", "listeners", "print the number of nodes in each listener list",

@@ -145,7 +145,8 @@ void drawNextNotes(const std::vector<PathPoint>& path, const View& view, float l
         const float ahead = notes[i].location - location;
         if (!std::isfinite(ahead) || ahead < 0 || ahead > kNotesAhead) continue;
         const std::string name = describeNote(notes[i]);
-        if (name.rfind("id ", 0) == 0) continue;  // the plug-in's own markers: nothing the host calls
+        // The plug-in's own notes and markers: nothing the host calls.
+        if (name.rfind("id ", 0) == 0 || !specialNoteName(noteId(notes[i])).empty()) continue;
         glColor4f(1.f, 0.85f, 0.2f, 1.f);
         if (!path.empty()) {
             const Point p = view.toScreen(pointAt(path, notes[i].location));

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 #include "reports/CalloutMargins.h"
@@ -20,6 +21,7 @@
 #include "host/HostNames.h"
 #include "world/ReplayClock.h"
 #include "audio/SoundPlayer.h"
+#include "world/SpeedPlan.h"
 #include "world/Stage.h"
 #include "core/GameMode.h"
 
@@ -30,6 +32,7 @@ using rbr::pacenotes::PaceNoteRecord;
 namespace {
 
 constexpr int kReplayPlaying = 2, kReplayPaused = 4;
+constexpr unsigned kRangesFileId = 4094, kPacenotesFileId = 4095;
 constexpr int kMaxFrames = 60 * 60 * 60;  // an hour of driving ends any run
 
 double g_runTime = 0;  // seconds of reports so far, the sound player's clock
@@ -59,6 +62,8 @@ struct PlayedSnapshot {
         char at[32];
         for (int i = 0; i < count; ++i) {
             if (played[i] || !(now[i].flags & kPlayedFlag)) continue;
+            // The definition-file names are stored in records, two characters each: no notes.
+            if (noteId(now[i]) == kPacenotesFileId || noteId(now[i]) == kRangesFileId) continue;
             std::snprintf(at, sizeof at, "@%.1f", now[i].location);
             notes += (notes.empty() ? "" : ", ") + describeNote(now[i]) + at;
         }
@@ -114,14 +119,19 @@ double runTime() { return g_runTime; }
 
 namespace {
 
-// The end of a drive or replay: its callouts are written and the next run starts afresh.
-bool writeOutputs(std::string& error) {
-    if (!finishRun(error)) return false;
+// The end of a drive or replay ("drive", "replay"): its callouts are written and the next run starts afresh.
+bool writeOutputs(const char* kind, std::string& error) {
+    const std::string summary = takeSummary();
+    const std::string what = std::string(kind) + " of stage " + std::to_string(image().currentStage->number);
+    if (!finishRun(what, summary, error)) return false;
     auto s = soundStats();
     const std::string run = runFile(runsWritten(), "");
-    std::printf("callouts %zu samples (%zu without audio), %.1f s -> %s.wav, %s.tsv (callouts.wav, callouts.tsv)\n",
-                s.samples, s.undecodable, s.seconds, run.c_str(), run.c_str());
-    std::printf("%s\n", takeSummary().c_str());
+    const CopiedRun& copied = copiedRun();
+    std::string copies = "callouts.wav, callouts.tsv";
+    if (copied.number != runsWritten()) copies += " still hold " + runFile(copied.number, "") + ": this run called nothing";
+    std::printf("callouts %zu samples (%zu without audio), %.1f s -> %s.wav, %s.tsv (%s)\n", s.samples,
+                s.undecodable, s.seconds, run.c_str(), run.c_str(), copies.c_str());
+    std::printf("%s\n", summary.c_str());
     startNextRun();
     forgetMargins();
     return true;
@@ -145,6 +155,36 @@ bool startReplay(std::string& error) {
     image().replay.state = kReplayPlaying;
     beginReplay();
     return true;
+}
+
+// Drives to METRES (default the end of the stage) with the driver, or at the plan's speed.
+bool driveCommand(const Words& args, const std::optional<SpeedPlan>& plan, const char* usage, std::string& error) {
+    if (!needStage(error)) return false;
+    auto& img = image();
+    float target = img.currentStage->length;
+    if (args.size() > 1 || (args.size() == 1 && !parseFloat(args[0], target))) {
+        error = usage;
+        return false;
+    }
+    if (img.gameMode != rbr::gamemode::Driving) changeGameMode(rbr::gamemode::Driving);
+    int frameCount = 0;
+    g_reportTimes = {};
+    while (carLocation() < target && frameCount++ < kMaxFrames && img.car) {
+        if (plan) {
+            const float v = plan->at(carLocation());
+            setCar(carLocation() + v * kFrameSeconds, v);
+        } else {
+            driveFrame();
+        }
+        img.stageClock += kFrameSeconds;
+        recordFrame(img.stageClock);
+        reportFrame();
+    }
+    std::printf("drove to %.1f m in %.2f s (%d reports)\n", carLocation(), img.stageClock, frameCount);
+    if (g_reportTimes.count)
+        std::printf("position reports: %d, the plug-in's mean %.4f ms, slowest %.4f ms\n", g_reportTimes.count,
+                    g_reportTimes.totalMs / g_reportTimes.count, g_reportTimes.slowestMs);
+    return writeOutputs("drive", error);
 }
 
 }  // namespace
@@ -172,32 +212,33 @@ void addGameCommands(Script& script) {
                    changeGameMode(rbr::gamemode::Driving);
                    return true;
                });
-    script.add("drive", "drive [METRES]",
+    script.add("drive", "drive [--speed SPEED] [METRES]",
                "drive at 60 reports a second to METRES (default the end of the stage); writes the run's\n"
-               "callouts as callouts-<n>.wav/.tsv (n counts the session's runs) and callouts.wav/.tsv",
+               "callouts as callouts-<n>.wav/.tsv (n counts the session's runs) and, unless it called nothing while an\n"
+               "earlier run did, callouts.wav/.tsv; --speed drives as drive-at does",
                [](const Words& args, std::string& error) {
-                   if (!needStage(error)) return false;
-                   auto& img = image();
-                   float target = img.currentStage->length;
-                   if (args.size() > 1 || (args.size() == 1 && !parseFloat(args[0], target))) {
-                       error = "usage: drive [METRES]";
+                   Words rest = args;
+                   std::optional<SpeedPlan> plan;
+                   if (!rest.empty() && rest[0] == "--speed") {
+                       if (rest.size() < 2 || !(plan = SpeedPlan::parse(rest[1], error))) {
+                           if (error.empty()) error = "usage: drive [--speed SPEED] [METRES]";
+                           return false;
+                       }
+                       rest.erase(rest.begin(), rest.begin() + 2);
+                   }
+                   return driveCommand(rest, plan, "usage: drive [--speed SPEED] [METRES]", error);
+               });
+    script.add("drive-at", "drive-at SPEED [METRES]",
+               "drive as drive does, but at SPEED whatever the road: m/s, or a TSV speed profile of\n"
+               "\"location<TAB>speed\" rows (as speeds writes one)",
+               [](const Words& args, std::string& error) {
+                   std::optional<SpeedPlan> plan;
+                   if (args.empty() || args.size() > 2 || !(plan = SpeedPlan::parse(args[0], error))) {
+                       if (error.empty()) error = "usage: drive-at SPEED [METRES]";
                        return false;
                    }
-                   if (img.gameMode != rbr::gamemode::Driving) changeGameMode(rbr::gamemode::Driving);
-                   int frameCount = 0;
-                   g_reportTimes = {};
-                   while (carLocation() < target && frameCount++ < kMaxFrames && img.car) {
-                       driveFrame();
-                       img.stageClock += kFrameSeconds;
-                       recordFrame(img.stageClock);
-                       reportFrame();
-                   }
-                   std::printf("drove to %.1f m in %.2f s (%d reports)\n", carLocation(), img.stageClock, frameCount);
-                   if (g_reportTimes.count)
-                       std::printf("position reports: %d, the plug-in's mean %.4f ms, slowest %.4f ms\n",
-                                   g_reportTimes.count, g_reportTimes.totalMs / g_reportTimes.count,
-                                   g_reportTimes.slowestMs);
-                   return writeOutputs(error);
+                   return driveCommand(Words(args.begin() + 1, args.end()), plan, "usage: drive-at SPEED [METRES]",
+                                       error);
                });
     script.add("report", "report METRES [SPEED]",
                "one position report with the car at METRES and SPEED m/s (anything, even nan or past the end)",
@@ -238,7 +279,7 @@ void addGameCommands(Script& script) {
                    }
                    setManualClock(wasManual);
                    std::printf("replayed to %.1f m (%d reports)\n", carLocation(), reports);
-                   return writeOutputs(error);
+                   return writeOutputs("replay", error);
                });
     script.add("replay-start", "replay-start", "game mode 8 with the recorded run at its start, playing; no frame yet",
                [](const Words& args, std::string& error) {
@@ -277,8 +318,8 @@ void addGameCommands(Script& script) {
                    return true;
                });
     script.add("clock", "clock manual|real",
-               "the host's real clock behind its import slots: manual (moved only by frames the script plays) or\n"
-               "the machine's",
+               "the host's real clock behind its import slots, which the plug-in reads too: manual (moved only by\n"
+               "the replay frames the script plays and by 'wait') or the machine's",
                [](const Words& args, std::string& error) {
                    if (args.size() != 1 || (args[0] != "manual" && args[0] != "real")) {
                        error = "usage: clock manual|real";

@@ -11,6 +11,7 @@
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteList.h"
 #include "pacenotes/PaceNoteNumbers.h"
+#include "pacenotes/SampleLength.h"
 #include "pacenotes/SoundPackage.h"
 
 namespace rbr::pacenotes {
@@ -28,6 +29,15 @@ constexpr const char* kPlaySound = "rbr::pacenotes::PaceNoteHandler::playSound()
 constexpr const char* kPlayLegacySound = "rbr::pacenotes::PaceNoteHandler::playLegacySound()";
 
 constexpr float kMaxLinkSearch = 1000.0f;
+// The co-driver reads at most this many seconds further ahead, whatever it thinks is still queued.
+constexpr float kMaxSpeechAhead = 8.0f;
+constexpr float kMaxSpeechQueued = 60.0f;
+// Below this speed the way driven tells nothing about the time gone by.
+constexpr float kSlowestForTime = 1.0f;
+
+CalloutTiming timingSetting() {
+    return CalloutTimingSetting().fixed() ? CalloutTiming::Fixed : CalloutTiming::Ahead;
+}
 
 // Lines are composed only while logging is on, which it never is in the plug-in.
 bool loggingEnabled() { return LogLine().enabled; }
@@ -66,6 +76,7 @@ PaceNoteHandler& PaceNoteHandler::getInstance() {
 PaceNoteHandler::PaceNoteHandler()
     : logging_(loggingEnabled()),
       muteReplay_(MuteReplayPacenotesSetting().read()),
+      timing_(timingSetting()),
       positionListener_([this](void* argument) {
           if (argument) onPosition(*static_cast<const float*>(argument));
       }, this),
@@ -95,6 +106,13 @@ void PaceNoteHandler::onGameMode(int32_t newMode) {
     calloutTimeSticky_ = calloutDistanceSticky_ = calloutAdjustSticky_ = false;
     soundIndex_ = -1;
     soundIndexSticky_ = false;
+    setCalloutTiming(timingSetting());
+}
+
+void PaceNoteHandler::setCalloutTiming(CalloutTiming timing) {
+    timing_ = timing;
+    speechLeft_ = speechClock_ = speechLocation_ = 0.0f;
+    readAhead_.clear();
 }
 
 bool PaceNoteHandler::isMuted() const {
@@ -124,6 +142,51 @@ float PaceNoteHandler::aheadDistance(float speed, float leadTime) const {
     return ahead;
 }
 
+// What was said since the last report is no longer queued: the host's stage clock tells the time gone
+// by, and so does the way driven at the present speed, which keeps a clock that stands still (or runs
+// back in a replay) from holding the co-driver far ahead.
+void PaceNoteHandler::passTime(float location, float speed) {
+    if (speechLeft_ <= 0.0f) {
+        // Nothing queued: the next sample starts the count afresh.
+        speechLocation_ = location;
+        return;
+    }
+    const float clock = stageClock();
+    float elapsed = 0.0f;
+    if (std::isfinite(clock) && clock > speechClock_) elapsed = clock - speechClock_;
+    const float moved = location - speechLocation_;
+    if (moved > 0.0f && speed >= kSlowestForTime && std::isfinite(moved / speed))
+        elapsed = std::max(elapsed, moved / speed);
+    speechLeft_ = std::max(0.0f, speechLeft_ - elapsed);
+    if (std::isfinite(clock)) speechClock_ = clock;
+    speechLocation_ = location;
+}
+
+float PaceNoteHandler::leadWithSpeech(float leadTime, float readAhead) const {
+    return leadTime + std::min(speechLeft_ + readAhead, kMaxSpeechAhead);
+}
+
+// A note the fixed timing would not call yet, read ahead by what is still being said and by the calls
+// that would pile up behind it; never by a muted co-driver, who says nothing.
+bool PaceNoteHandler::dueAhead(const PaceNoteRecord& record, const PaceNoteRecord* records, int count, float location,
+                               float speed, float leadTime) {
+    const float extra = readAhead_.extraLead(records, count, int(&record - records), speed, kMaxSpeechAhead, *this);
+    const float readTo = location + aheadDistance(speed, leadWithSpeech(leadTime, extra));
+    if (logging_) logLine(kHandle, "  read ahead to ", readTo);
+    return record.location <= readTo && !isMuted();
+}
+
+void PaceNoteHandler::speak(const void* bytes, uint32_t length) {
+    rbr::playSample(bytes, length);
+    // Reports at one place with no clock never drain it: kept within bounds all the same.
+    if (timing_ != CalloutTiming::Ahead) return;
+    if (speechLeft_ <= 0.0f) {
+        const float clock = stageClock();
+        if (std::isfinite(clock)) speechClock_ = clock;
+    }
+    speechLeft_ = std::min(speechLeft_ + static_cast<float>(sampleSeconds(bytes, length)), kMaxSpeechQueued);
+}
+
 void PaceNoteHandler::handle(float position, float location, float previousPosition) {
     std::optional<PaceNoteList> list = PaceNoteList::current();
     if (!list || list->count() == 0) return;
@@ -135,6 +198,12 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
         // not at every report while it reverses.
         if (logging_) logLine(kHandle, "resetting from location ", location);
         list->resetPlayedFrom(location);
+        if (timing_ == CalloutTiming::Ahead) {
+            // A jump stops what is being said; a reversing car calls nothing until it drives on.
+            speechLeft_ = 0.0f;
+            speechLocation_ = location;
+            readAhead_.clear();
+        }
         return;
     }
 
@@ -145,6 +214,8 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
     const float leadTime = calloutLeadTime();
     abi::HostStage* stage = currentStage();
     const float speed = stage ? carSpeed(stage) : 0.0f;
+    const bool ahead = timing_ == CalloutTiming::Ahead;
+    if (ahead) passTime(location, speed);
     float calloutLocation = location + aheadDistance(speed, leadTime);
 
     PaceNoteRecord* const end = records + count;
@@ -159,7 +230,7 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
         if (logging_) logLine(kHandle, "  location = ", location, "  pn->location = ", r->location, "  id = ", id);
         if (ids::isMarker(id)) continue;
         if (logging_) logLine(kHandle, "  paceNoteCalloutLocation = ", calloutLocation);
-        if (r->location > calloutLocation) break;
+        if (r->location > calloutLocation && !(ahead && dueAhead(*r, records, count, location, speed, leadTime))) break;
 
         r->flags |= PaceNoteRecord::Played;
         switch (id) {
@@ -389,7 +460,7 @@ void PaceNoteHandler::playSound(int sampleIndex, const std::string& name) {
         const std::string* sample = pickSample(definition->samples, sampleIndex);
         if (sample && !sample->empty()) {
             if (logging_) logLine(kPlaySound, "playing sound ", name);
-            rbr::playSample(sample->data(), static_cast<uint32_t>(sample->size()));
+            speak(sample->data(), static_cast<uint32_t>(sample->size()));
             return;
         }
     }
@@ -403,7 +474,7 @@ void PaceNoteHandler::playLegacySound(const std::string& name, int sampleIndex) 
     const void* bytes = bankSample(name.c_str(), sampleIndex, length);
     if (!bytes || length == 0) return;
     if (logging_) logLine(kPlayLegacySound, "playing legacy sound ", name);
-    rbr::playSample(bytes, length);
+    speak(bytes, length);
 }
 
 }  // namespace rbr::pacenotes

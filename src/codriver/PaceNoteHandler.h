@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "codriver/ReadAhead.h"
 #include "core/host/HostListener.h"
 #include "pacenotes/PaceNoteRecord.h"
 
 namespace rbr::pacenotes {
+
+// When a note becomes due: Fixed at speed x (lead time + the setting notes' terms); Ahead also adds the
+// time the samples already handed to the host's player still need, so thick notes are read earlier.
+enum class CalloutTiming { Ahead, Fixed };
 
 class PaceNoteHandler {
 public:
@@ -65,8 +70,19 @@ public:
     };
     CalloutState calloutState() const;
 
+    // Read from the setting "calloutTiming" at creation and whenever a stage loads.
+    CalloutTiming calloutTiming() const { return timing_; }
+    void setCalloutTiming(CalloutTiming timing);
+    // Seconds the samples handed over still need, as the engine reckons it (Ahead only; 0 with Fixed).
+    float speechLeft() const { return speechLeft_; }
+
 private:
     float aheadDistance(float speed, float leadTime) const;
+    void passTime(float location, float speed);
+    float leadWithSpeech(float leadTime, float readAhead) const;
+    bool dueAhead(const PaceNoteRecord& record, const PaceNoteRecord* records, int count, float location, float speed,
+                  float leadTime);
+    void speak(const void* bytes, uint32_t length);
     void callFinish(PaceNoteRecord* records, int count, float location);
     void call(PaceNoteRecord& record, float location);
 
@@ -83,6 +99,12 @@ private:
     float calloutAdjust_ = 0.0f;
     bool calloutAdjustSticky_ = false;
     bool muteReplay_;
+
+    CalloutTiming timing_;
+    float speechLeft_ = 0.0f;      // seconds still to be said of what was handed over
+    float speechClock_ = 0.0f;     // the host's stage clock when speechLeft_ was last brought up to date
+    float speechLocation_ = 0.0f;  // the car's location then
+    ReadAhead readAhead_;
 
     HostListenerNode positionListener_;
     HostListenerNode gameModeListener_;

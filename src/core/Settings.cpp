@@ -37,6 +37,9 @@ EnableGuiSetting::EnableGuiSetting(bool def)
     : BoolEntry(pluginFile(kMainSettingsFile), kSettingsSection, "enableGUI", def) {}
 MuteReplayPacenotesSetting::MuteReplayPacenotesSetting(bool def)
     : BoolEntry(pluginFile(kMainSettingsFile), kSettingsSection, "muteReplayPacenotes", def) {}
+CalloutTimingSetting::CalloutTimingSetting(std::string def)
+    : StringEntry(pluginFile(kMainSettingsFile), kSettingsSection, "calloutTiming", std::move(def)) {}
+bool CalloutTimingSetting::fixed() const { return read() == "fixed"; }
 NoWrongWaySetting::NoWrongWaySetting(bool def)
     : BoolEntry(pluginFile(kMainSettingsFile), kSettingsSection, "noWrongWay", def) {}
 ShowReplayHudSetting::ShowReplayHudSetting(bool def)

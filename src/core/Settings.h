@@ -46,6 +46,13 @@ class MuteReplayPacenotesSetting : public ini::BoolEntry {
 public:
     explicit MuteReplayPacenotesSetting(bool def = true);
 };
+// When a note is called: "ahead" (the default) reads further ahead while the co-driver is still
+// speaking; "fixed" calls at speed x lead time whatever is still queued. Anything else reads as "ahead".
+class CalloutTimingSetting : public ini::StringEntry {
+public:
+    explicit CalloutTimingSetting(std::string def = "ahead");
+    bool fixed() const;
+};
 class NoWrongWaySetting : public ini::BoolEntry {
 public:
     explicit NoWrongWaySetting(bool def = false);

@@ -105,6 +105,23 @@ public:
         return reader_.readAt(offset, out, length);
     }
 
+    // The zero-terminated text at offset (without the zero), up to the end of the file or kMaxName.
+    std::string text(int64_t offset) const {
+        std::string out;
+        char chunk[256];
+        while (offset >= 0 && offset < size_ && out.size() < kMaxName) {
+            const size_t n = size_t(std::min<int64_t>(int64_t(sizeof chunk), size_ - offset));
+            if (!read(offset, reinterpret_cast<uint8_t*>(chunk), n)) break;
+            const void* end = std::memchr(chunk, 0, n);
+            out.append(chunk, end ? static_cast<const char*>(end) - chunk : n);
+            if (end) break;
+            offset += int64_t(n);
+        }
+        return out;
+    }
+
+    static constexpr size_t kMaxName = 1 << 20;
+
 private:
     const uint8_t* image_ = nullptr;
     int64_t size_ = -1;
@@ -130,6 +147,9 @@ public:
         return file_->write(bytes, length);
     }
 
+    // Why the last put or copy into the file failed (empty when it is no file).
+    std::string error() const { return file_ ? file_->error() : std::string(); }
+
     bool copy(const Source& source, int64_t offset, int64_t length) {
         if (file_ && source.reader().isOpen()) return file_->copyFrom(source.reader(), offset, length);
         if (!buffer_) return false;
@@ -150,6 +170,9 @@ void DlsFile::clear() {
     image_.reset();
     imageSize_ = 0;
     fromFile_ = false;
+    loadedStamp_ = {};
+    intact_ = true;
+    setNames_.clear();
     replacement_.reset();
     replacementCount_ = 0;
 }
@@ -159,6 +182,7 @@ bool DlsFile::load() {
     Source source(platform::nativePath(path_.c_str()));
     if (!source.good()) return fail("not a readable file");
     fromFile_ = true;
+    loadedStamp_ = source.reader().stamp();
     imageSize_ = size_t(source.size());
     if (!index(source)) {
         const std::string reason = error_;
@@ -259,6 +283,7 @@ bool DlsFile::readContents(Source& source) {
             if (!names->data) return fail("the names cannot be read");
         }
     }
+    readSetNames(source);
     // Only the "Driveline" set's pace notes are records: all of them must lie inside the file.
     const int32_t stage = findSet("Driveline");
     if (stage < 0) return true;
@@ -272,6 +297,31 @@ bool DlsFile::readContents(Source& source) {
     // Records that run into the next segment are saved whole, so that the saved file loads again.
     notes->length = int32_t(bytes);
     return true;
+}
+
+// A name offset counts from 4 bytes into "Names", and may point past its end: the name is read
+// wherever it is in the file.
+void DlsFile::readSetNames(const Source& source) {
+    setNames_.clear();
+    const auto names = segment(key(Names));
+    const int32_t sets = setCount();
+    for (int32_t i = 0; i < sets; ++i) {
+        const auto header = segment(key(AnimSetDataHeader, i));
+        if (!names || names->count <= 0 || !header || !header->data) {
+            setNames_.emplace_back();
+            continue;
+        }
+        const int64_t at = 4 + int64_t(readInt(header->data));
+        // Most names end inside the segment, which is in memory already.
+        const void* end = names->data && at >= 0 && at < names->length
+                              ? std::memchr(names->data + at, 0, size_t(names->length - at))
+                              : nullptr;
+        const char* first = reinterpret_cast<const char*>(names->data) + at;
+        if (end)
+            setNames_.emplace_back(first, static_cast<const char*>(end) - first);
+        else
+            setNames_.push_back(source.text(int64_t(names->offset) + at));
+    }
 }
 
 void DlsFile::deriveLengths() {
@@ -292,14 +342,10 @@ bool DlsFile::fail(std::string reason) const {
 }
 
 bool DlsFile::backup(const std::string& folder) {
-    if (platform::fileAccess(folder.c_str()) != platform::Access::Exists) platform::createDirectory(folder.c_str());
     const size_t slash = path_.find_last_of("\\/");
     const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-    if (name.empty()) return false;
-    const std::string target = folder + "\\" + name;
     // The first backup of a track file is the one worth keeping.
-    if (platform::fileAccess(target.c_str()) == platform::Access::Exists) return true;
-    return platform::copyFileNoReplace(path_.c_str(), target.c_str());
+    return platform::backupOnce(path_.c_str(), folder.c_str(), name) != platform::Backup::Failed;
 }
 
 void DlsFile::setPaceNotes(int32_t count, const PaceNoteRecord* records) {
@@ -335,12 +381,44 @@ void DlsFile::setPaceNotes(const std::vector<PaceNoteRecord>& records) {
 
 bool DlsFile::inFile(const DlsSegment& s) const { return fromFile_ && !s.data && s.offset > 0 && s.length > 0; }
 
-bool DlsFile::write(Output& out) const {
+// The name offset each set gets on save, and the names that go behind the saved "Names" segment:
+// "Names" is the last segment of a saved file, so a name that lay outside it (before it, or past
+// its end) is written behind it and its set pointed there. Names inside it keep their offsets.
+void DlsFile::placeNames(std::vector<int32_t>& offsets, std::vector<uint8_t>& tail) const {
+    offsets.clear();
+    tail.clear();
+    const auto names = segment(key(Names));
+    const bool inMemory = names && names->count > 0 && names->length > 0 && names->data;
+    std::map<int64_t, int32_t> moved;  // a name shared by sets is written once
+    for (int32_t j = 0; j < int32_t(setNames_.size()); ++j) {
+        const auto header = segment(key(AnimSetDataHeader, j));
+        const int32_t loaded = header && header->data ? readInt(header->data + layout::kSetNameField) : 0;
+        offsets.push_back(loaded);
+        if (!inMemory) continue;
+        const int64_t at = 4 + int64_t(loaded);
+        const std::string& name = setNames_[size_t(j)];
+        // The terminating zero included, unless the name ran to the end of the file.
+        const bool terminated = int64_t(names->offset) + at + int64_t(name.size()) < int64_t(imageSize_);
+        if (at >= 0 && at + int64_t(name.size()) + (terminated ? 1 : 0) <= names->length) continue;
+        auto it = moved.find(at);
+        if (it == moved.end()) {
+            it = moved.emplace(at, int32_t(names->length + int64_t(tail.size()) - 4)).first;
+            tail.insert(tail.end(), name.begin(), name.end());
+            tail.push_back(0);
+        }
+        offsets.back() = it->second;
+    }
+}
+
+bool DlsFile::write(Output& out, Source* file) const {
     if (segments_.empty()) return fail("nothing loaded");
     const auto tableSegment = segment(key(AnimSetHeaders));
     if (!tableSegment || !tableSegment->data) return fail("no animation-set table");
 
-    int64_t total = 0;
+    std::vector<int32_t> nameOffsets;
+    std::vector<uint8_t> namesTail;
+    placeNames(nameOffsets, namesTail);
+    int64_t total = int64_t(namesTail.size());
     for (const auto& [k, s] : segments_) total += s->length;
     if (total <= 0 || total > INT32_MAX) return fail("the new image would be larger than 2 GB");
 
@@ -371,7 +449,8 @@ bool DlsFile::write(Output& out) const {
         const auto loaded = segment(key(AnimSetDataHeader, j));
         if (!loaded || !loaded->data) return false;
         uint8_t* h = p + headers + kSetHeaderSize * j;
-        std::memcpy(h + layout::kSetNameField, loaded->data + layout::kSetNameField, 4);
+        const int32_t nameOffset = readInt(loaded->data + layout::kSetNameField);
+        writeInt(h + layout::kSetNameField, size_t(j) < nameOffsets.size() ? nameOffsets[size_t(j)] : nameOffset);
         for (int32_t c = kFirstChannel; c <= kLastChannel; ++c) {
             const auto s = segment(key(AnimationSets, j, c));
             if (!s) return false;
@@ -389,23 +468,29 @@ bool DlsFile::write(Output& out) const {
         if (s->count <= 0) start = t == RegistrationZone ? -1 : 0;
         writeInt(p + headerField(t), start);
     }
+    // "Names" is placed last: its tail follows it.
+    const DlsSegment tail{-1, int32_t(namesTail.size()), namesTail.data(), 0};
+    if (!namesTail.empty()) place(tail);
     if (position != total) return false;
 
+    const auto written = [&out](const std::string& what) {
+        const std::string why = out.error();
+        return what + (why.empty() ? "" : ": " + why);
+    };
     out.reserve(size_t(total));
-    if (!out.put(fixed.data(), fixed.size())) return fail("the new file cannot be written");
-    std::unique_ptr<Source> file;
+    if (!out.put(fixed.data(), fixed.size())) return fail(written("the new file cannot be written"));
     for (const DlsSegment* s : order) {
         if (s->data) {
-            if (!out.put(s->data, size_t(s->length))) return fail("the new file cannot be written");
+            if (!out.put(s->data, size_t(s->length))) return fail(written("the new file cannot be written"));
             continue;
         }
         // Segments nobody reads come straight from the track file, which must still be the one loaded.
-        if (!file) {
-            file = std::make_unique<Source>(platform::nativePath(path_.c_str()));
-            if (!file->good() || file->size() != int64_t(imageSize_))
-                return fail("the track file changed since it was loaded");
+        if (!file || !file->good() || file->reader().stamp() != loadedStamp_)
+            return fail("the track file changed since it was loaded");
+        if (!out.copy(*file, s->offset, s->length)) {
+            const std::string why = out.error();
+            return fail(why.empty() ? "the track file cannot be read" : "the new file cannot be written: " + why);
         }
-        if (!out.copy(*file, s->offset, s->length)) return fail("the track file cannot be copied into the new one");
     }
     return true;
 }
@@ -413,21 +498,33 @@ bool DlsFile::write(Output& out) const {
 bool DlsFile::buildImage(std::vector<uint8_t>& image) const {
     image.clear();
     Output out(image);
-    if (write(out)) return true;
+    std::unique_ptr<Source> file;
+    if (fromFile_) file = std::make_unique<Source>(platform::nativePath(path_.c_str()));
+    if (write(out, file.get())) return true;
     image.clear();
     return false;
 }
 
 bool DlsFile::save() {
     error_.clear();
+    intact_ = true;
     if (segments_.empty()) return fail("nothing loaded");
     const std::string target = platform::nativePath(path_.c_str());
     if (target.empty()) return fail("no path");
+    // The segments nobody reads are copied from the file on disk: it must be the one loaded.
+    if (fromFile_ && platform::fileStamp(target.c_str()) != loadedStamp_)
+        return fail("the track file changed since it was loaded");
     platform::FileReplacement file;
-    if (!file.open(target.c_str())) return fail(file.error());
+    if (!file.open(target.c_str(), fromFile_ ? &loadedStamp_ : nullptr)) return fail(file.error());
     Output out(file);
-    if (!write(out)) return false;  // the replacement removes its temporary file
-    if (!file.commit()) return fail(file.error());
+    std::unique_ptr<Source> source;
+    if (fromFile_) source = std::make_unique<Source>(target);
+    if (!write(out, source.get())) return false;  // the replacement removes its temporary file
+    source.reset();
+    if (!file.commit()) {
+        intact_ = file.targetIntact();
+        return fail(file.error());
+    }
     return true;
 }
 
@@ -444,7 +541,7 @@ std::vector<uint8_t> DlsFile::segmentBytes(const DlsSegmentKey& k) const {
         std::memcpy(bytes.data(), s->data, bytes.size());
     } else if (inFile(*s)) {
         Source file(platform::nativePath(path_.c_str()));
-        if (!file.good() || file.size() != int64_t(imageSize_) || !file.read(s->offset, bytes.data(), bytes.size()))
+        if (!file.good() || file.reader().stamp() != loadedStamp_ || !file.read(s->offset, bytes.data(), bytes.size()))
             return {};
     } else {
         return {};
@@ -463,15 +560,7 @@ int32_t DlsFile::setCount() const {
 }
 
 std::string DlsFile::setName(int32_t set) const {
-    const auto header = segment(key(AnimSetDataHeader, set));
-    const auto names = segment(key(Names));
-    if (!header || !header->data || !names || !names->data || names->length <= 0) return {};
-    const int64_t start = 4 + int64_t(readInt(header->data));
-    if (start < 0 || start >= names->length) return {};
-    const char* first = reinterpret_cast<const char*>(names->data + start);
-    const size_t room = size_t(names->length - start);
-    const void* end = std::memchr(first, 0, room);
-    return std::string(first, end ? static_cast<const char*>(end) - first : room);
+    return set >= 0 && size_t(set) < setNames_.size() ? setNames_[size_t(set)] : std::string();
 }
 
 int32_t DlsFile::findSet(const std::string& name) const {

@@ -11,6 +11,7 @@
 
 #include "dls/DlsLayout.h"
 #include "pacenotes/PaceNoteRecord.h"
+#include "platform/FileReplace.h"
 
 namespace rbr::pacenotes {
 class PaceNoteList;
@@ -60,7 +61,8 @@ public:
     // Indexes an image that is already in memory (the path stays the save target).
     bool loadImage(const uint8_t* bytes, size_t size);
 
-    // Copies the file once into folder; a backup that already exists is kept as it is.
+    // Copies the file once into folder; a backup that already exists is kept as it is. A folder made
+    // for it is removed again when the copy fails.
     bool backup(const std::string& folder);
 
     // Replaces the pace notes of the "Driveline" set. The run-time marks (bits 9 and 31) are cleared.
@@ -70,8 +72,10 @@ public:
 
     // Rebuilds the image in canonical order and replaces the file with it (see FileReplacement: the
     // old file stays whole when anything fails, and stays the same kind of file). Fails on a
-    // read-only file and when the file no longer has the size it was loaded with.
+    // read-only file and when the file is no longer the one loaded (replaced or changed since).
     bool save();
+    // False only when a failed save could not put the track file back as it was (see error()).
+    bool fileIntact() const { return intact_; }
     // The canonical image save() writes; false when there is nothing (valid) to write.
     bool buildImage(std::vector<uint8_t>& image) const;
 
@@ -87,6 +91,7 @@ public:
     std::vector<uint8_t> segmentBytes(const DlsSegmentKey& key) const;
     std::string typeName(int32_t type) const;
     int32_t setCount() const;
+    // The set's name: the zero-terminated text its name offset points at, wherever that is in the file.
     std::string setName(int32_t set) const;
     // Index of the first set whose name equals name ignoring case, or -1.
     int32_t findSet(const std::string& name) const;
@@ -103,19 +108,24 @@ private:
     bool index(Source& source);
     bool indexSet(Source& source, int32_t set, int32_t offset);
     bool readContents(Source& source);
+    void readSetNames(const Source& source);
+    void placeNames(std::vector<int32_t>& offsets, std::vector<uint8_t>& tail) const;
     void add(const DlsSegmentKey& key, int32_t offset, int32_t length, const uint8_t* data, int32_t count);
     void deriveLengths();
     void clear();
     bool fail(std::string reason) const;
     bool inFile(const DlsSegment& s) const;
-    bool write(Output& out) const;
+    bool write(Output& out, Source* file) const;
 
     std::string path_;
     // Loaded from memory: the whole image. Loaded from the file: the pieces that were read.
     std::unique_ptr<uint8_t[]> image_;
     std::vector<std::unique_ptr<uint8_t[]>> pieces_;
     bool fromFile_ = false;
+    platform::FileStamp loadedStamp_;  // the file as it was loaded
+    bool intact_ = true;
     size_t imageSize_ = 0;
+    std::vector<std::string> setNames_;
     DlsSegmentMap segments_;
     std::map<int32_t, std::string> typeNames_;
     std::unique_ptr<pacenotes::PaceNoteRecord[]> replacement_;

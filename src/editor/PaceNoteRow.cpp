@@ -9,6 +9,7 @@
 #include "pacenotes/DefinitionStore.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteList.h"
+#include "pacenotes/SoundPackage.h"
 
 namespace rbr::pacenotes {
 
@@ -116,8 +117,9 @@ std::string PaceNoteRow::infoText(const PaceNoteRecord& record) {
     }
     if (record.hasFlag(PaceNoteRecord::SoundFile)) {
         const int index = record.soundIndex();
-        const std::string label = definition && index >= 0 ? definition->sampleLabel(static_cast<size_t>(index)) : "";
-        text += " (" + rbr::translate(label, strings) + ") ";
+        const std::string label = definition && index >= 0 ? sampleCaption(*definition, static_cast<size_t>(index))
+                                                           : std::string();
+        text += " (" + label + ") ";
     }
     boost::algorithm::trim(text);
     return text;

@@ -23,6 +23,22 @@ bool copyFileNoReplace(const char* from, const char* to);
 
 // Like CreateDirectoryA: true when created; false when it exists or cannot be made.
 bool createDirectory(const char* path);
+// Like RemoveDirectoryA: removes an empty folder.
+bool removeDirectory(const char* path);
+
+enum class Backup { Copied, Kept, Failed };
+
+// A one-time copy of file as folder\name: a file of that name that is there already is kept as it is.
+// A missing folder is made (one level) and, when the copy fails, removed again.
+inline Backup backupOnce(const char* file, const char* folder, const std::string& name) {
+    if (!file || !folder || name.empty()) return Backup::Failed;
+    const bool made = fileAccess(folder) != Access::Exists && createDirectory(folder);
+    const std::string target = std::string(folder) + "\\" + name;
+    if (fileAccess(target.c_str()) == Access::Exists) return Backup::Kept;
+    if (copyFileNoReplace(file, target.c_str())) return Backup::Copied;
+    if (made) removeDirectory(folder);
+    return Backup::Failed;
+}
 
 // The preferred separator of the backend ('\\' or '/') and the path the native API needs: native
 // separators and, on posix, the letter case of the existing components (for std::fstream and the like).

@@ -5,22 +5,34 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 #endif
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <functional>
 #include <set>
 #include <string>
 
 #include "TempDir.h"
 #include "platform/FileReplace.h"
+#include "platform/Files.h"
 
 namespace fs = std::filesystem;
 using rbr::platform::FileReader;
 using rbr::platform::FileReplacement;
+using rbr::platform::FileStamp;
 
 namespace {
 
@@ -35,18 +47,127 @@ bool replace(const std::string& target, const std::string& content) {
     return file.open(target.c_str()) && file.write(content.data(), content.size()) && file.commit();
 }
 
+// A save as the track file's gets it: loaded (its stamp taken), backed up when asked, then replaced.
+struct Save {
+    FileStamp loaded;
+    bool backup = false;
+    std::string error;
+
+    bool operator()(const std::string& target, const std::string& content) {
+        const std::string folder = (fs::path(target).parent_path() / "backup").string();
+        if (backup && rbr::platform::backupOnce(target.c_str(), folder.c_str(), fs::path(target).filename().string()) ==
+                          rbr::platform::Backup::Failed) {
+            error = "the backup failed";
+            return false;
+        }
+        FileReplacement file;
+        const bool saved =
+            file.open(target.c_str(), &loaded) && file.write(content.data(), content.size()) && file.commit();
+        error = file.error();
+        return saved;
+    }
+};
+
 // What a crash right before the target is replaced would leave: checked from inside the save.
 std::string crashTarget, crashTemporary;
 bool crashSawOldTarget = false, crashSawNewTemporary = false;
 
-TEST(FileReplace, SaveKeepsWhatTheFileIs) {
-    struct Case {
-        const char* what;
-        std::function<void(TempDir&, const std::string& target)> before;
-        bool saved;
-        std::function<void(TempDir&, const std::string& target)> after;
-    };
-    std::vector<Case> cases = {
+using Step = std::function<void(TempDir&, const std::string& target)>;
+
+struct Case {
+    const char* what;
+    Step before;
+    bool saved;
+    Step after;
+    Step meanwhile = nullptr;     // between the load and the save
+    bool backup = false;          // the save backs the file up into "backup" first
+    size_t size = 0;              // bytes of new content; 0: "new content"
+    bool nearlyFullDisk = false;  // on a small file system with 384 KiB free
+    const char* error = "";       // what the failure says
+};
+
+#ifndef _WIN32
+const fs::file_time_type kLongAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 10);
+rlimit savedLimit{};
+
+// Writes to files stop at bytes (the signal such a write raises is ignored) until fileSizeUnlimited.
+void fileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &savedLimit);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = savedLimit;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+}
+
+void fileSizeUnlimited() {
+    setrlimit(RLIMIT_FSIZE, &savedLimit);
+    std::signal(SIGXFSZ, SIG_DFL);
+}
+
+// Fills the file system of folder up to free bytes.
+void fillLeaving(const std::string& folder, off_t free) {
+    const std::string filler = folder + "/filler";
+    const int out = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(out, 0);
+    const std::string block(1 << 16, 'x');
+    while (write(out, block.data(), block.size()) > 0) {
+    }
+    const off_t size = lseek(out, 0, SEEK_END);
+    ASSERT_GT(size, free);
+    EXPECT_EQ(ftruncate(out, size - free), 0);
+    close(out);
+}
+
+// A tmpfs of 1 MiB on folder for the life of the object (root only).
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& folder) : folder_(folder) {
+        mounted_ = mount("korvane-test", folder.c_str(), "tmpfs", 0, "size=1m") == 0;
+        if (!mounted_) why_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+
+private:
+    std::string folder_, why_;
+    bool mounted_ = false;
+};
+#endif
+
+void runCase(const Case& c) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+#ifndef _WIN32
+    std::unique_ptr<SmallDisk> disk;
+    if (c.nearlyFullDisk) {
+        disk = std::make_unique<SmallDisk>(dir.path());
+        ASSERT_TRUE(disk->mounted()) << disk->why();
+    }
+#endif
+    const std::string target = dir.write("stage.dls", "old content");
+    if (c.before) c.before(dir, target);
+    Save save;
+    {
+        FileReader load;  // closed after the load, as a track file's is
+        if (load.open(target.c_str())) save.loaded = load.stamp();
+    }
+    save.backup = c.backup;
+    if (c.meanwhile) c.meanwhile(dir, target);
+    const std::string old = TempDir::read(target);
+    const std::set<std::string> present = names(dir.path());
+    const std::string content = c.size ? std::string(c.size, 'n') : "new content";
+    EXPECT_EQ(save(target, content), c.saved) << save.error;
+    EXPECT_NE(save.error.find(c.error), std::string::npos) << save.error;
+    EXPECT_TRUE(TempDir::read(target) == (c.saved ? content : old)) << "a failed save changed the file";
+    EXPECT_EQ(names(dir.path()), present) << "a temporary file or folder was left or a file removed";
+    if (c.after) c.after(dir, target);
+}
+
+std::vector<Case> saveCases() {
+    return {
         {"plain file", nullptr, true, nullptr},
         {"read-only file",
          [](TempDir&, const std::string& t) {
@@ -91,6 +212,19 @@ TEST(FileReplace, SaveKeepsWhatTheFileIs) {
              EXPECT_TRUE(crashSawOldTarget);
              EXPECT_TRUE(crashSawNewTemporary);
          }},
+        {"replaced by a file of the same size after load", nullptr, false, nullptr,
+         [](TempDir& d, const std::string& t) {
+             const std::string other = d.write("other.dls", "OLD CONTENT");
+             fs::rename(other, t);
+         },
+         false, 0, false, "changed since it was loaded"},
+        {"rewritten in place after load, its write time set back", nullptr, false, nullptr,
+         [](TempDir&, const std::string& t) {
+             const auto written = fs::last_write_time(t);
+             std::ofstream(t, std::ios::binary | std::ios::trunc) << "OLD CONTENT";
+             fs::last_write_time(t, written);
+         },
+         false, 0, false, "changed since it was loaded"},
 #ifdef _WIN32
         {"attributes kept",
          [](TempDir&, const std::string& t) { SetFileAttributesA(t.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE); },
@@ -126,20 +260,79 @@ TEST(FileReplace, SaveKeepsWhatTheFileIs) {
                  EXPECT_EQ(st.st_gid, 5678u);
              }
          }},
+        {"extended attributes kept",
+         [](TempDir&, const std::string& t) {
+             ASSERT_EQ(setxattr(t.c_str(), "user.korvane", "kept", 4, 0), 0) << std::strerror(errno);
+         },
+         true,
+         [](TempDir&, const std::string& t) {
+             char value[16] = {};
+             EXPECT_EQ(getxattr(t.c_str(), "user.korvane", value, sizeof value), 4);
+             EXPECT_STREQ(value, "kept");
+         }},
+        {"no backup folder left by a failed backup", nullptr, false,
+         [](TempDir& d, const std::string&) {
+             fileSizeUnlimited();
+             EXPECT_FALSE(fs::exists(d.path("backup")));
+         },
+         [](TempDir&, const std::string&) { fileSizeLimit(4); },  // the copy stops after 4 bytes
+         true, 0, false, "the backup failed"},
+        // A file with another name keeps its identity: it is overwritten in place, all or nothing.
+        {"hard link, a write failing after the space was taken",
+         [](TempDir& d, const std::string& t) {
+             fs::create_hard_link(t, d.path("other-name.dls"));
+             FileReplacement::beforeReplace = [] { fileSizeLimit(4096); };
+         },
+         false,
+         [](TempDir& d, const std::string&) {
+             fileSizeUnlimited();
+             FileReplacement::beforeReplace = nullptr;
+             EXPECT_TRUE(TempDir::read(d.path("other-name.dls")) == "old content") << "the old bytes were not put back";
+         },
+         nullptr, false, 64 * 1024, false, "File too large"},
+        {"hard link with too little space",
+         [](TempDir& d, const std::string& t) {
+             fs::create_hard_link(t, d.path("other-name.dls"));
+             fillLeaving(d.path(), 384 * 1024);
+             fs::last_write_time(t, kLongAgo);
+         },
+         false,
+         [](TempDir& d, const std::string& t) {
+             EXPECT_EQ(TempDir::read(d.path("other-name.dls")), "old content");
+             EXPECT_TRUE(fs::last_write_time(t) == kLongAgo) << "the file was written before its space was reserved";
+         },
+         nullptr, false, 256 * 1024, true, "no space left on the disk"},
+        {"hard link with just enough space",
+         [](TempDir& d, const std::string& t) {
+             fs::create_hard_link(t, d.path("other-name.dls"));
+             fillLeaving(d.path(), 640 * 1024);
+         },
+         true,
+         [](TempDir& d, const std::string&) {
+             EXPECT_EQ(TempDir::read(d.path("other-name.dls")), std::string(256 * 1024, 'n'));
+         },
+         nullptr, false, 256 * 1024, true},
 #endif
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        const std::string target = dir.write("stage.dls", "old content");
-        if (c.before) c.before(dir, target);
-        const std::set<std::string> present = names(dir.path());
-        EXPECT_EQ(replace(target, "new content"), c.saved);
-        EXPECT_EQ(TempDir::read(target), c.saved ? "new content" : "old content");
-        EXPECT_EQ(names(dir.path()), present) << "a temporary file was left or a file removed";
-        if (c.after) c.after(dir, target);
-    }
 }
+
+TEST(FileReplace, SaveKeepsWhatTheFileIs) {
+    for (const Case& c : saveCases())
+        if (!c.nearlyFullDisk) runCase(c);
+}
+
+#ifndef _WIN32
+TEST(FileReplace, SaveOnANearlyFullDiskHappensWholeOrNotAtAll) {
+    {
+        TempDir probe;
+        SmallDisk disk(probe.path());
+        if (!disk.mounted()) GTEST_SKIP() << "a small file system of its own (tmpfs) cannot be mounted here (" << disk.why()
+                                          << "): run as root to test a save on a nearly full disk";
+    }
+    for (const Case& c : saveCases())
+        if (c.nearlyFullDisk) runCase(c);
+}
+#endif
 
 #ifndef _WIN32
 // A process that dies before the replace leaves the old file whole, and the next save goes through.

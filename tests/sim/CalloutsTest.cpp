@@ -45,7 +45,8 @@ std::string tinyWav(int pitch) {
 class Callouts : public testing::Test {
 protected:
     Callouts() {
-        game.write("Plugins/Korvane/Korvane.ini", "[SETTINGS]\nsounds=test\n");
+        // These cases pin the timing of old, which the setting keeps.
+        game.write("Plugins/Korvane/Korvane.ini", "[SETTINGS]\nsounds=test\ncalloutTiming=fixed\n");
         const std::string config = "Plugins/Korvane/config/";
         game.write(config + "pacenotes/Rbr.ini", "[PACKAGE::T]\nfile=t\\package.ini\n");
         game.write(config + "pacenotes/t/package.ini", "[CATEGORY::ALL]\nfile=all.ini\n");
@@ -180,7 +181,7 @@ TEST_F(Callouts, RunsOfReports) {
     int number = 50;
     for (const auto& c : cases) {
         game.addStage(++number, c.notes);
-        game.write("Plugins/Korvane/Korvane.ini", "[SETTINGS]\nsounds=test\n");
+        game.write("Plugins/Korvane/Korvane.ini", "[SETTINGS]\nsounds=test\ncalloutTiming=fixed\n");
         auto r = game.run("load\nstage " + std::to_string(number) + "\n" + c.script + "mode 1\ndrive 0\n");
         ASSERT_EQ(r.exitCode, 0) << c.what << "\n" << r.err;
         EXPECT_EQ(heard(), c.heard) << c.what << "\n" << r.out;
@@ -326,6 +327,31 @@ TEST_F(Callouts, AnImportWithoutNotesIsRefusedAndTheStageKeepsItsNotes) {
     EXPECT_EQ(counts[1], counts[0]);
     EXPECT_EQ(counts[2], "notes 12") << r.out;  // START, 8 file-name records, 2 calls, FINISH
     EXPECT_EQ(r.out.find("notes 2\n"), std::string::npos) << r.out;
+}
+
+// An import says what happened: with no stage loaded nothing can take the notes, and a file that is not
+// there is named as not found; neither is reported as read.
+TEST_F(Callouts, AnImportWithoutAStageOrWithoutItsFileSaysSo) {
+    game.addStage(81, {note(kStart, 0), note(kHairpinLeft, 100), note(kFastRight, 200), note(kFinish, 300)});
+    game.write("notes.ini", "[PACENOTES]\ncount=1\n[P0]\ntype=7\ndistance=150\nflag=0\n");
+    auto r = game.run("load\nmode 1\nmenu import-btb notes.ini\necho == stage\nstage 81\nnotes\n"
+                      "menu import-btb gone.ini\nnotes\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("[Korvane] Read BTB file: Could not read the BTB file: no stage is loaded, so nothing was "
+                         "changed"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("[Korvane] Read BTB file: Could not read the BTB file: gone.ini was not found"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("Pace notes read from the BTB file"), std::string::npos) << r.out;
+    const size_t stage = r.out.find("== stage");
+    ASSERT_NE(stage, std::string::npos);
+    const size_t first = r.out.find("\nnotes ", stage), second = r.out.find("\nnotes ", first + 1);
+    ASSERT_NE(second, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(first, r.out.find('\n', first + 1) - first),
+              r.out.substr(second, r.out.find('\n', second + 1) - second))
+        << "the stage keeps its notes";
 }
 
 }  // namespace

@@ -149,6 +149,40 @@ TEST_F(GameSession, EachDriveOrReplayIsARunWithOutputsOfItsOwn) {
     EXPECT_FALSE(std::filesystem::exists(game.file("callouts-3.wav")));
 }
 
+// callouts.wav/.tsv are what a newcomer opens: a run that called nothing (a muted replay) leaves them
+// with the last run that did, but never with a run of an earlier session.
+TEST_F(GameSession, TheCopiesHoldTheLastRunThatCalledAnything) {
+    game.addStage(79, {note(kStart, 0), note(kFastLeft, 100), note(kFinish, 400)});
+    game.addStage(80, {});
+    auto r = game.run("load\nslot 5 7\nstage 79\ndrive 200\nreplay\ncallouts\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("-> callouts-2.wav, callouts-2.tsv (callouts.wav, callouts.tsv still hold callouts-1: this "
+                         "run called nothing)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(tsvRows(game.read("callouts-2.tsv")).size(), 1u);
+    EXPECT_EQ(tsvRows(game.read("callouts.tsv")).size(), 3u);
+    EXPECT_EQ(game.read("callouts.tsv"), game.read("callouts-1.tsv"));
+    EXPECT_EQ(game.read("callouts.wav"), game.read("callouts-1.wav"));
+    const std::string folder = std::filesystem::canonical(game.path()).string();
+    EXPECT_NE(r.out.find("== listen to " + folder + "/callouts.wav and read its timeline " + folder +
+                         "/callouts.tsv: callouts-1, the drive of stage 79 (2 samples, "),
+              std::string::npos)
+        << r.out;
+
+    // A new session's first run is written over the copies even when silent: they belong to this session.
+    r = game.run("load\ncallouts\nstage 80\ndrive\ncallouts\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("no callouts yet: drive or replay writes them\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("-> callouts-1.wav, callouts-1.tsv (callouts.wav, callouts.tsv)\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(": callouts-1, the drive of stage 80 (0 samples, 0.0 s: no run of this session called "
+                         "anything); summary: calls 0"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(tsvRows(game.read("callouts.tsv")).size(), 1u);
+}
+
 TEST_F(GameSession, NonsenseFromThePlugInOrTheScriptCrashesNothing) {
     game.addStage(75, {});
     auto r = game.run(

@@ -60,8 +60,9 @@ TEST(Soak, ThePlugInLeavesTheHostAsItWasAfterEveryCycle) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(game.file("callouts-7.tsv")));
-    EXPECT_EQ(game.read("callouts.tsv"), game.read("callouts-6.tsv"));
-    EXPECT_EQ(game.read("callouts.wav"), game.read("callouts-6.wav"));
+    // The copies hold the last run that called anything: the last drive, not its muted replay.
+    EXPECT_EQ(game.read("callouts.tsv"), game.read("callouts-5.tsv"));
+    EXPECT_EQ(game.read("callouts.wav"), game.read("callouts-5.wav"));
 }
 
 TEST(Soak, GrowthOfTheHostsStateFailsTheSoak) {

@@ -10,6 +10,7 @@
 #include "pacenotes/DefinitionStore.h"
 #include "codriver/PaceNoteHandler.h"
 #include "pacenotes/PaceNoteIds.h"
+#include "pacenotes/SampleLength.h"
 
 namespace korvane::tools {
 
@@ -22,10 +23,24 @@ constexpr float kReportSeconds = 1.0f / 60.0f;
 constexpr float kSlowest = 1.0f;  // m/s: a profile that stops the car must not stop the check
 constexpr int kDriving = 1;
 
-uint32_t readLe(const std::string& b, size_t at, int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= uint32_t(uint8_t(b[at + size_t(i)])) << (8 * i);
-    return v;
+// A WAV of kHostSampleSeconds of silence (8 kHz, 8 bit): what the stand-in bank hands over, so the
+// engine reads the same length from its bytes as the check counts.
+const std::string& hostSampleBytes() {
+    static const std::string wav = [] {
+        const uint32_t rate = 8000, data = uint32_t(kHostSampleSeconds * rate);
+        std::string b = "RIFF....WAVEfmt ";
+        auto le = [&b](uint32_t v, int n) {
+            for (int i = 0; i < n; ++i) b += char((v >> (8 * i)) & 0xFF);
+        };
+        le(16, 4), le(1, 2), le(1, 2), le(rate, 4), le(rate, 4), le(1, 2), le(8, 2);
+        b += "data";
+        le(data, 4);
+        b.append(data, char(0x80));
+        const uint32_t riff = uint32_t(b.size() - 8);
+        for (int i = 0; i < 4; ++i) b[4 + size_t(i)] = char((riff >> (8 * i)) & 0xFF);
+        return b;
+    }();
+    return wav;
 }
 
 struct Played {
@@ -41,13 +56,12 @@ struct Stand : testsupport::HostStandIn {
     std::map<const void*, std::string> owners;  // sample bytes -> definition name
     std::vector<Played> played;                 // in this report
     std::string bankName;
-    char bankByte = 0;
 };
 
 Stand* g_stand = nullptr;
 
 void playSample(const void* bytes, uint32_t length, int32_t) {
-    if (bytes == &g_stand->bankByte) {
+    if (bytes == hostSampleBytes().data()) {
         g_stand->played.push_back({g_stand->bankName, kHostSampleSeconds});
         return;
     }
@@ -57,9 +71,11 @@ void playSample(const void* bytes, uint32_t length, int32_t) {
 }
 
 const void* bankSample(const char* name, int32_t, uint32_t* length) {
-    g_stand->bankName = name ? name : "";
-    *length = 1;
-    return &g_stand->bankByte;
+    *length = 0;
+    if (!name || !hostBankHas(name)) return nullptr;
+    g_stand->bankName = name;
+    *length = uint32_t(hostSampleBytes().size());
+    return hostSampleBytes().data();
 }
 
 // Every sample of the definitions the stage can reach, by the address the engine hands over.
@@ -101,6 +117,7 @@ double reachTime(const std::vector<std::pair<double, float>>& way, float locatio
 }
 
 void setUp(Stand& stand, const std::vector<PaceNoteRecord>& notes, float leadTime) {
+    hostSampleBytes();
     stand.table = notes;
     for (auto& r : stand.table) r.flags &= ~uint32_t(PaceNoteRecord::RunTimeMarks);
     stand.stage.paceNotes = {int32_t(stand.table.size()), stand.table.data()};
@@ -138,25 +155,37 @@ std::vector<std::pair<size_t, size_t>> calledIn(const Stand& stand, const std::v
     return called;
 }
 
-}  // namespace
-
-double wavSeconds(const std::string& b) {
-    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return 0;
-    uint32_t byteRate = 0;
-    for (size_t at = 12; at + 8 <= b.size();) {
-        const std::string id = b.substr(at, 4);
-        const uint32_t size = readLe(b, at + 4, 4);
-        if (id == "fmt " && at + 16 <= b.size() && size >= 12) byteRate = readLe(b, at + 16, 4);
-        if (id == "data") {
-            const size_t available = std::min<size_t>(size, b.size() - at - 8);
-            return byteRate ? double(available) / byteRate : 0;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return 0;
+// The last sample of the group whose main sample is `main`: up to the next called note's main sample
+// (or the report's last sample), less an "and" said before that next note.
+size_t groupLast(const Stand& stand, const std::vector<std::pair<size_t, size_t>>& called, size_t n) {
+    const size_t main = called[n].second;
+    size_t end = stand.played.size();
+    for (const auto& other : called)
+        if (other.second > main) end = std::min(end, other.second);
+    size_t last = end - 1;
+    if (end < stand.played.size() && last > main && stand.played[last].owner == "AND") --last;
+    return last;
 }
 
-StageTiming timeCallouts(const std::vector<PaceNoteRecord>& notes, const SpeedProfile& speed, float leadTime) {
+}  // namespace
+
+double wavSeconds(const std::string& b) { return rbr::pacenotes::sampleSeconds(b.data(), b.size()); }
+
+bool hostBankHas(const std::string& name) {
+    static const char* const kNames[] = {
+        "HAIRPINLEFT", "90_LEFT", "KLEFT", "MEDIUMLEFT", "FASTLEFT", "EASYLEFT", "EASYRIGHT", "FASTRIGHT",
+        "MEDIUMRIGHT", "KRIGHT", "90_RIGHT", "HAIRPINRIGHT", "TWISTY", "NARROWS", "WIDEOUT", "OVERCREST", "FORD",
+        "CARE", "BUMP", "JUMP", "FLATRIGHT", "FLATLEFT", "BRIDGE", "GOSTRAIGHT", "KEEPRIGHT", "KEEPLEFT",
+        "KEEPMIDDLE", "CAUTION", "AND", "INTO", "ONTO", "TIGHTENS", "TIGHTENSBAD", "CUT", "DONTCUT", "LONG", "MAYBE",
+        "CAUTION_WATER", "EMPTY_CALL", "10", "15", "30", "50", "70", "100", "150", "200", "300", "400", "500", "600",
+        "700", "800", "900", "1000"};
+    for (const char* known : kNames)
+        if (name == known) return true;
+    return false;
+}
+
+StageTiming timeCallouts(const std::vector<PaceNoteRecord>& notes, const SpeedProfile& speed, float leadTime,
+                         rbr::pacenotes::CalloutTiming engineTiming) {
     // The engine finds its host through the platform's module stand-in, as the plug-in's own tests and
     // benchmark give it one; the stand-in goes with `stand`.
     Stand stand;
@@ -171,6 +200,7 @@ StageTiming timeCallouts(const std::vector<PaceNoteRecord>& notes, const SpeedPr
     timing.end = finishOf(notes);
     std::vector<std::pair<double, float>> way;
     rbr::pacenotes::PaceNoteHandler handler;
+    handler.setCalloutTiming(engineTiming);
     double now = 0, speaking = 0;
     float at = timing.start;
     std::vector<bool> before(stand.table.size());
@@ -179,6 +209,7 @@ StageTiming timeCallouts(const std::vector<PaceNoteRecord>& notes, const SpeedPr
         way.emplace_back(now, at);
         for (size_t i = 0; i < before.size(); ++i) before[i] = stand.table[i].hasFlag(PaceNoteRecord::Played);
         stand.played.clear();
+        stand.image.stageClock = float(now);
         handler.onPosition(at);
         std::vector<double> starts(stand.played.size());
         for (size_t k = 0; k < stand.played.size(); ++k) {
@@ -186,10 +217,14 @@ StageTiming timeCallouts(const std::vector<PaceNoteRecord>& notes, const SpeedPr
             speaking = starts[k] + stand.played[k].seconds;
         }
         timing.samples += stand.played.size();
-        for (const auto& [index, sample] : calledIn(stand, before)) {
+        const auto called = calledIn(stand, before);
+        for (size_t n = 0; n < called.size(); ++n) {
+            const auto [index, sample] = called[n];
             const PaceNoteRecord& r = stand.table[index];
+            const size_t last = groupLast(stand, called, n);
             timing.calls.push_back({index, r, stand.played[sample].owner, at, std::max(speed.at(r.location), kSlowest),
-                                    now, starts[sample], starts[sample] + stand.played[sample].seconds, -1});
+                                    now, starts[sample], starts[sample] + stand.played[sample].seconds,
+                                    starts[last] + stand.played[last].seconds, -1});
         }
         if (at >= timing.end) break;
         at += stand.speed * kReportSeconds;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "codriver/PaceNoteHandler.h"
 #include "pacenotes/PaceNoteRecord.h"
 #include "tools/notes/SpeedProfile.h"
 
@@ -22,9 +23,11 @@ struct CallTiming {
     float calledAt;         // the car's location when the call was queued
     float speedAtNote;      // m/s
     double queued, start, end;  // seconds from the start: handed over, starts, its main sample ends
+    double groupEnd;        // the end of its group: the call, its modifier and the link word or distance after it
     double reached;         // when the car gets to the note; negative when it never does
     double waited() const { return start - queued; }
     double margin() const { return reached - end; }
+    double groupMargin() const { return reached - groupEnd; }
 };
 
 struct StageTiming {
@@ -34,11 +37,17 @@ struct StageTiming {
 };
 
 // Drives the stage from its START to its FINISH (or last note) at 60 reports a second with the lead
-// time of the host (seconds). FINISH, said after the line, and the silent EMPTY_CALL are not listed.
+// time of the host (seconds) and the engine's timing. FINISH, said after the line, and the silent
+// EMPTY_CALL are not listed; nor is a note that sounded nothing (the host's bank has no sample of its
+// name).
 StageTiming timeCallouts(const std::vector<rbr::pacenotes::PaceNoteRecord>& notes, const SpeedProfile& speed,
-                         float leadTime);
+                         float leadTime, rbr::pacenotes::CalloutTiming engineTiming);
 
 // The length of a WAV sample in seconds from its header; 0 when the bytes are no WAV.
 double wavSeconds(const std::string& bytes);
+
+// Whether the host's co-driver bank has a sample of that name (its calls, link words, modifiers and
+// numbers).
+bool hostBankHas(const std::string& name);
 
 }  // namespace korvane::tools

@@ -20,6 +20,13 @@ bool parseNumber(const std::string& text, float& value) {
 
 }  // namespace
 
+SpeedProfile SpeedProfile::fromRows(std::vector<std::pair<float, float>> rows, std::string source) {
+    SpeedProfile profile;
+    profile.rows_ = std::move(rows);
+    profile.source_ = std::move(source);
+    return profile;
+}
+
 std::optional<SpeedProfile> SpeedProfile::parse(const std::string& given, std::string& error) {
     float constant = 0;
     if (parseNumber(given, constant)) {

@@ -1,5 +1,6 @@
 #include "tools/notes/TimingCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -42,6 +43,38 @@ std::vector<LateNote> findLateNotes(const StageTiming& timing, double early) {
         if (call.reached >= 0 && call.margin() < early) late.push_back({call, fixFor(timing.calls, i, early)});
     }
     return late;
+}
+
+TimingFigures timingFigures(const StageTiming& timing, double early) {
+    std::vector<double> margins;
+    size_t groups = 0;
+    TimingFigures f;
+    for (const CallTiming& c : timing.calls) {
+        if (c.reached < 0) continue;
+        margins.push_back(c.margin());
+        groups += c.groupMargin() >= early;
+        f.after += c.margin() < 0;
+    }
+    f.calls = margins.size();
+    if (margins.empty()) return f;
+    std::sort(margins.begin(), margins.end());
+    const size_t n = margins.size();
+    f.callsEarly = double(std::count_if(margins.begin(), margins.end(), [early](double m) { return m >= early; })) / n;
+    f.groupsEarly = double(groups) / n;
+    f.median = n % 2 ? margins[n / 2] : (margins[n / 2 - 1] + margins[n / 2]) / 2;
+    // Nearest rank, as the simulator counts it.
+    f.percentile5 = margins[size_t(std::ceil(0.05 * n)) - 1];
+    return f;
+}
+
+std::string formatFigures(const TimingFigures& f, double early) {
+    if (f.calls == 0) return "margins: none";
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "margins of %zu calls: %.1f %% at least %.1f s early (call groups %.1f %%), median %.2f s, 5th "
+                  "percentile %.2f s, %zu after the note",
+                  f.calls, 100.0 * f.callsEarly, early, 100.0 * f.groupsEarly, f.median, f.percentile5, f.after);
+    return line;
 }
 
 std::string formatLateNotes(const std::vector<LateNote>& late, const StageTiming& timing, double early,

@@ -20,4 +20,16 @@ std::vector<LateNote> findLateNotes(const StageTiming& timing, double early);
 std::string formatLateNotes(const std::vector<LateNote>& late, const StageTiming& timing, double early,
                             const std::string& speed);
 
+// How early the calls of a drive end, over the calls the car reached.
+struct TimingFigures {
+    size_t calls = 0;
+    double callsEarly = 0;   // share of calls whose main sample ends at least `early` before the note
+    double groupsEarly = 0;  // share whose whole group (call, modifier, link word or distance) does
+    double median = 0, percentile5 = 0;  // of the calls' margins, seconds
+    size_t after = 0;        // calls that end after the car is at the note
+};
+TimingFigures timingFigures(const StageTiming& timing, double early);
+// "margins of N calls: X % at least E s early (call groups Y %), median M s, 5th percentile P s, K after the note"
+std::string formatFigures(const TimingFigures& figures, double early);
+
 }  // namespace korvane::tools

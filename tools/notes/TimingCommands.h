@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "codriver/PaceNoteHandler.h"
 #include "pacenotes/PaceNoteRecord.h"
 
 namespace korvane::tools {
@@ -11,8 +12,12 @@ namespace korvane::tools {
 struct TimingOptions {
     std::string speed;    // SPEED: m/s or a TSV speed profile; empty: the default of the command
     float leadTime = 2.0f;  // the host's call-out lead time, seconds
-    double early = 0.0;   // a call must end this long before its note
+    double early = 1.0;   // a call must end this long before its note
+    std::string timing;   // "ahead" or "fixed"; empty: the game folder's setting "calloutTiming"
 };
+
+// The engine timing the options ask for.
+rbr::pacenotes::CalloutTiming engineTiming(const TimingOptions& options);
 
 // Prints the late notes with their fixes and a count. Returns the number of late notes, or -1 with
 // `error` set when the speed cannot be read.

@@ -59,7 +59,8 @@ const char* const kUsage =
     "Timing (check --speed, report):\n"
     "  --speed SPEED    a speed in m/s, or a TSV file of \"location<TAB>speed\" rows\n"
     "  --lead SECONDS  the host's call-out lead time (default 2)\n"
-    "  --early SECONDS a call must end this long before its note (check: default 0; report: amber below 1)\n"
+    "  --early SECONDS a call must end this long before its note (default 1)\n"
+    "  --timing ahead|fixed  the co-driver's timing (default: the game's setting calloutTiming, else ahead)\n"
     "\n"
     "Exit codes: 0 done, 1 check found problems or there was nothing to import into, 2 bad arguments,\n"
     "3 a file could not be read or is damaged, 4 a file could not be written.\n";
@@ -94,9 +95,11 @@ const std::map<std::string, const char*> kCommandHelp = {
      "START/FINISH/END_OF_TRACK, definition files that do not exist, identifiers no definition names.\n"
      "With --speed SPEED (a speed in m/s or a TSV speed profile) it also drives the stage with the\n"
      "plug-in's callout engine, the host's lead time (--lead, default 2 s) and the sound package's sample\n"
-     "lengths (the host's own samples count 0.8 s), and lists every note whose call ends less than\n"
-     "--early seconds (default 0) before the car is there, each with a fix: join it to the call before\n"
-     "with a link word, or call it earlier with a CALLOUT_DISTANCE or CALLOUT_TIME note.\n"
+     "lengths (the host's own samples count 0.8 s), with the co-driver's timing (--timing ahead|fixed,\n"
+     "default the game's setting calloutTiming), and lists every note whose call ends less than --early\n"
+     "seconds (default 1) before the car is there, each with a fix: join it to the call before with a\n"
+     "link word, or call it earlier with a CALLOUT_DISTANCE or CALLOUT_TIME note; then the share of calls\n"
+     "and of whole call groups that end in time, and the median and 5th percentile margin.\n"
      "Exit code 0 without problems, 1 with problems or late notes, 3 when the file cannot be loaded.\n"},
     {"report",
      "usage: korvane-notes report [--game DIR] [--speed SPEED] [--lead S] [--early S] TRACK.dls --png OUT.png\n"
@@ -288,8 +291,9 @@ int importBtb(const Options& options) {
     const auto read = rbr::pacenotes::file::BtbFile(fs::absolute(btbPath, ignored).string()).readRecords();
     // Markers alone would leave the track with its markers only: every note gone.
     if (read.notes() == 0) {
-        error(btbPath, read.dropped ? "Nothing imported: no record has a distance that is a finite number."
-                                    : "Nothing imported: the file holds no pace note other than markers.");
+        error(btbPath, read.droppedNotes
+                           ? "Nothing imported: no pace note in the file has a distance that is a finite number."
+                           : "Nothing imported: the file holds no pace note other than markers.");
         return CannotRead;
     }
     const auto merged = rbr::pacenotes::PaceNoteList::withNotesReplaced(current, read.records);
@@ -306,7 +310,8 @@ int importBtb(const Options& options) {
     }
     file.setPaceNotes(merged);
     if (!file.save()) {
-        error(trackPath, "cannot be saved (left as it was): " + file.error());
+        error(trackPath, file.fileIntact() ? "cannot be saved (left as it was): " + file.error()
+                                           : "cannot be saved, and its old content could not be put back: " + file.error());
         return CannotWrite;
     }
     std::printf("%zu pace notes imported from %s into %s", merged.size(), btbPath.c_str(), trackPath.c_str());
@@ -417,7 +422,7 @@ int main(int argc, char** argv) {
                 return Usage;
             }
             (arg == "--game" ? options.game : options.backup) = argv[++i];
-        } else if (arg == "--speed" || arg == "--png" || arg == "--lead" || arg == "--early") {
+        } else if (arg == "--speed" || arg == "--png" || arg == "--lead" || arg == "--early" || arg == "--timing") {
             if (i + 1 >= argc) {
                 usageError(arg + " needs a value");
                 return Usage;
@@ -425,6 +430,13 @@ int main(int argc, char** argv) {
             const std::string value = argv[++i];
             if (arg == "--speed") options.timing.speed = value;
             if (arg == "--png") options.png = value;
+            if (arg == "--timing") {
+                if (value != "ahead" && value != "fixed") {
+                    usageError("--timing is ahead or fixed, not " + value);
+                    return Usage;
+                }
+                options.timing.timing = value;
+            }
             if (arg == "--lead" || arg == "--early") {
                 char* end = nullptr;
                 const double seconds = std::strtod(value.c_str(), &end);
@@ -470,7 +482,7 @@ int main(int argc, char** argv) {
         return Usage;
     }
     if (options.timingGiven && options.command != "check" && options.command != "report") {
-        usageError("--speed, --png, --lead and --early are options of check and report");
+        usageError("--speed, --png, --lead, --early and --timing are options of check and report");
         return Usage;
     }
     if (options.command == "report" && options.png.empty()) {

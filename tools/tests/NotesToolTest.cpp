@@ -92,15 +92,21 @@ TEST_F(NotesToolTest, ImportKeepsTheTracksMarkersAndSaysWhatItDropped) {
 // An import that would leave the stage with its markers alone fails in one line and changes nothing.
 TEST_F(NotesToolTest, ImportOfAFileWithoutNotesChangesNothing) {
     const auto original = bytesOf(track);
+    const std::string onlyMarkers = "the file holds no pace note other than markers";
+    const std::string noDistance = "no pace note in the file has a distance that is a finite number";
     struct Case {
         const char* what;
         const char* text;
+        std::string message;
     } cases[] = {
-        {"no PACENOTES section", "[P0]\ntype=3\ndistance=10\nflag=0\n"},
-        {"a count of 0", "[PACENOTES]\ncount=0\n[P0]\ntype=3\ndistance=10\nflag=0\n"},
-        {"markers only", "[PACENOTES]\ncount=2\n[P0]\ntype=21\ndistance=0\n[P1]\ntype=22\ndistance=900\n"},
+        {"no PACENOTES section", "[P0]\ntype=3\ndistance=10\nflag=0\n", onlyMarkers},
+        {"a count of 0", "[PACENOTES]\ncount=0\n[P0]\ntype=3\ndistance=10\nflag=0\n", onlyMarkers},
+        {"markers only", "[PACENOTES]\ncount=2\n[P0]\ntype=21\ndistance=0\n[P1]\ntype=22\ndistance=900\n", onlyMarkers},
+        // The markers have a distance: it is the notes that have none.
         {"markers and distances that are no number",
-         "[PACENOTES]\ncount=2\n[P0]\ntype=21\ndistance=0\n[P1]\ntype=3\ndistance=nan\n"},
+         "[PACENOTES]\ncount=2\n[P0]\ntype=21\ndistance=0\n[P1]\ntype=3\ndistance=nan\n", noDistance},
+        {"only markers without a distance", "[PACENOTES]\ncount=2\n[P0]\ntype=21\ndistance=inf\n[P1]\ntype=22\ndistance=9\n",
+         onlyMarkers},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,7 +114,7 @@ TEST_F(NotesToolTest, ImportOfAFileWithoutNotesChangesNothing) {
         std::ofstream(btb, std::ios::trunc) << c.text;
         const auto imported = notes("import-btb " + quote(track.string()) + " " + quote(btb.string()));
         EXPECT_NE(imported.code, 0);
-        EXPECT_NE(imported.output.find("Nothing imported"), std::string::npos) << imported.output;
+        EXPECT_NE(imported.output.find("Nothing imported: " + c.message), std::string::npos) << imported.output;
         EXPECT_EQ(std::count(imported.output.begin(), imported.output.end(), '\n'), 1) << imported.output;
         EXPECT_EQ(bytesOf(track), original);
     }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <regex>
 
 #include "ToolRun.h"
 #include "dls/DlsBuilder.h"
@@ -70,7 +71,9 @@ protected:
     fs::path folder, dense;
 };
 
+// With the timing of old and any call ending before its note taken as in time.
 TEST_F(TimingTool, CheckListsTheLateNotesOfADenseStageEachWithAFix) {
+    const std::string game = this->game + "--timing fixed --early 0 ";
     auto fast = notes("check " + game + "--speed 45 " + quote(dense.string()));
     EXPECT_EQ(fast.code, 1) << fast.output;
     const size_t late = count(fast.output, "\nlate: note ");
@@ -105,7 +108,7 @@ TEST_F(TimingTool, CheckListsTheLateNotesOfADenseStageEachWithAFix) {
     auto slow = notes("check " + game + "--speed 5 " + quote(dense.string()));
     EXPECT_EQ(slow.code, 0) << slow.output;
     EXPECT_NE(slow.output.find("0 of 36 calls late"), std::string::npos) << slow.output;
-    auto strict = notes("check " + game + "--speed 5 --early 5 " + quote(dense.string()));
+    auto strict = notes("check " + this->game + "--timing fixed --speed 5 --early 5 " + quote(dense.string()));
     EXPECT_EQ(strict.code, 1) << strict.output;
 
     // A speed profile that is fast where the notes are.
@@ -115,14 +118,32 @@ TEST_F(TimingTool, CheckListsTheLateNotesOfADenseStageEachWithAFix) {
     EXPECT_EQ(profiled.code, 1) << profiled.output;
 }
 
+// By default a call is late when it ends less than 1.0 s before its note, and the co-driver reads ahead.
+// At a constant speed the car crosses the start already at 20 m/s, so a note in the first 40 m (the lead
+// time) may be late: none further on is.
 TEST_F(TimingTool, TheDemoStagesHaveNoLateNoteAtTheDemoSpeed) {
     for (const char* stage : {"stage01", "stage02", "stage03"}) {
         const std::string track = std::string(KORVANE_GAME_DIR) + "/Maps/" + stage + ".dls";
         auto r = notes("check --speed 20 " + quote(track));  // the demo driver's average
-        EXPECT_EQ(r.code, 0) << stage << "\n" << r.output;
-        EXPECT_NE(r.output.find("\n0 of "), std::string::npos) << r.output;
-        EXPECT_EQ(r.output.find("late: "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("(a call must end 1.0 s before its note)"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("and the ahead timing"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("% at least 1.0 s early (call groups "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(", 0 after the note"), std::string::npos) << r.output;
+        const std::regex late("\nlate: note [0-9]+ at ([0-9.]+) m ");
+        for (auto it = std::sregex_iterator(r.output.begin(), r.output.end(), late); it != std::sregex_iterator(); ++it)
+            EXPECT_LT(std::stod((*it)[1]), 40.0) << stage << "\n" << r.output;
     }
+}
+
+// The dense stage at 45 m/s: reading ahead leaves fewer calls late than the timing of old.
+TEST_F(TimingTool, ReadingAheadLeavesFewerLateCallsOnADenseStage) {
+    auto lateCalls = [&](const char* timing) {
+        auto r = notes("check " + game + "--speed 45 --timing " + timing + " " + quote(dense.string()));
+        return count(r.output, "\nlate: note ");
+    };
+    const size_t fixed = lateCalls("fixed"), ahead = lateCalls("ahead");
+    EXPECT_GT(fixed, 0u);
+    EXPECT_LT(ahead, fixed);
 }
 
 TEST_F(TimingTool, BadTimingArgumentsAreUsageErrors) {
@@ -135,6 +156,7 @@ TEST_F(TimingTool, BadTimingArgumentsAreUsageErrors) {
         {"--speed nowhere.tsv", "Neither a speed"},
         {"--speed 20 --lead -1", "--lead needs seconds"},
         {"--speed 20 --early soon", "--early needs seconds"},
+        {"--speed 20 --timing sometimes", "--timing is ahead or fixed"},
     };
     for (const auto& c : cases) {
         auto r = notes("check " + game + c.arguments + " " + track);
@@ -172,7 +194,8 @@ TEST(SpeedProfiles, ConstantOrTableReadBetweenRows) {
 // where no note is.
 TEST_F(TimingTool, ReportDrawsEachCallAtItsNoteInTheColourOfItsMargin) {
     const fs::path png = folder / "dense.png";
-    auto r = notes("report " + game + "--speed 45 " + quote(dense.string()) + " --png " + quote(png.string()));
+    auto r = notes("report " + game + "--timing fixed --speed 45 " + quote(dense.string()) + " --png " +
+                   quote(png.string()));
     ASSERT_EQ(r.code, 0) << r.output;
     cairo_surface_t* surface = cairo_image_surface_create_from_png(png.string().c_str());
     ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);

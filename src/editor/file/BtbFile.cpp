@@ -1,9 +1,12 @@
 #include "editor/file/BtbFile.h"
 
+#include "core/FilePath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <locale>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -14,6 +17,7 @@
 #include "core/Ini.h"
 #include "core/LanguageStrings.h"
 #include "pacenotes/PaceNoteList.h"
+#include "platform/Profile.h"
 
 namespace rbr::pacenotes::file {
 
@@ -63,10 +67,29 @@ bool parseDistance(const std::string& raw, float& value) {
     return true;
 }
 
+// Every section name of the file. The framework's list is cut at 1 MiB, which a file of some 140,000
+// notes passes: here the buffer grows until the whole list fits.
+std::vector<std::string> allSections(const std::string& file) {
+    const std::string path = ini::fullPath(file);
+    for (size_t size = ini::kListBufferSize;; size *= 2) {
+        if (size > UINT32_MAX) return {};
+        std::unique_ptr<char[]> buffer(new char[size]);
+        const uint32_t count =
+            platform::getProfileString(nullptr, nullptr, "", buffer.get(), uint32_t(size), path.c_str());
+        if (count + 2 >= size) continue;  // cut short
+        std::vector<std::string> names;
+        for (size_t at = 0; at < count && buffer[at];) {
+            names.emplace_back(buffer.get() + at);
+            at += names.back().size() + 1;
+        }
+        return names;
+    }
+}
+
 // Indices of the sections "P<n>" the file has (section names compare ignoring case).
 std::set<uint64_t> recordSections(const std::string& file) {
     std::set<uint64_t> indices;
-    for (const std::string& name : ini::listSections(file)) {
+    for (const std::string& name : allSections(file)) {
         if (name.size() < 2 || name.size() > 11 || (name[0] != 'P' && name[0] != 'p')) continue;
         if (name.size() > 2 && name[1] == '0') continue;  // "P05" is not the section of record 5
         if (name.find_first_not_of("0123456789", 1) != std::string::npos) continue;
@@ -114,27 +137,30 @@ BtbReadResult BtbFile::readRecords() const {
         if (index >= count) break;
         const std::string section = sectionOf(size_t(index));
         const uint32_t word = parseWord(ini::readText(path(), section, "type", "0"));
-        float distance = 0.0f;
-        if (!parseDistance(ini::readText(path(), section, "distance", "0"), distance)) {
-            ++result.dropped;
-            continue;
-        }
         PaceNoteRecord record{};
         record.type = uint16_t(word & 0xFFFF);
         record.value = int16_t(uint16_t(word >> 16));
+        if (!parseDistance(ini::readText(path(), section, "distance", "0"), record.location)) {
+            ++result.dropped;
+            if (!record.isMarker()) ++result.droppedNotes;
+            continue;
+        }
         record.flags = parseWord(ini::readText(path(), section, "flag", "0"));
-        record.location = distance;
         result.records.push_back(record);
     }
     return result;
 }
 
 BtbReadResult BtbFile::read() {
+    if (!ini::fileExists(path()))
+        throw Exception("rbr::pacenotes::file::BtbFile::read()",
+                        FilePath(path()).name + " " + rbr::translate("ReadBtbNotFound", rbr::mainStringsFile()));
     BtbReadResult result = readRecords();
     // Markers alone would leave the stage with its markers only: every note gone.
     if (result.notes() == 0)
         throw Exception("rbr::pacenotes::file::BtbFile::read()",
-                        rbr::translate("ReadBtbNoNotes", rbr::mainStringsFile()));
+                        rbr::translate(result.droppedNotes ? "ReadBtbNoDistance" : "ReadBtbNoNotes",
+                                          rbr::mainStringsFile()));
     auto list = PaceNoteList::current();
     if (list && list->count() > 0) {
         list->replaceNotes(result.records);

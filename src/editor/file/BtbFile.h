@@ -13,6 +13,7 @@ namespace rbr::pacenotes::file {
 struct BtbReadResult {
     std::vector<PaceNoteRecord> records;  // in file order
     size_t dropped = 0;                   // records whose distance is not a finite number
+    size_t droppedNotes = 0;              // of them, records other than markers
     bool applied = false;                 // the stage's list took them
 
     // Records other than markers: what an import brings (the stage keeps its own markers).
@@ -32,10 +33,13 @@ public:
 
     // Reads the file into the current stage's list when the stage has a list that is not empty: the
     // stage keeps its own markers, the file's markers are dropped, the result is sorted by location.
-    // A file that gives no note other than markers raises "ReadBtbNoNotes" and changes nothing.
+    // A file that gives no note other than markers raises "ReadBtbNoNotes" ("ReadBtbNoDistance" when
+    // its notes were dropped for their distance) and changes nothing; a missing file raises
+    // the file's name and "ReadBtbNotFound".
     BtbReadResult read();
-    // Reads the records only. A "count" beyond the "P" sections that exist reads no further than
-    // they go; a record whose distance is not a finite number is dropped and counted.
+    // Reads the records only: every "P" section from 0 to "count" - 1 that the file has. A "count"
+    // beyond the sections that exist reads no further than they go; a record whose distance is not
+    // a finite number is dropped and counted.
     BtbReadResult readRecords() const;
 
 private:

@@ -117,6 +117,8 @@ bool createDirectory(const char* path) {
     return path && mkdir(posix::resolveCase(path).c_str(), 0777) == 0;
 }
 
+bool removeDirectory(const char* path) { return path && rmdir(posix::resolveCase(path).c_str()) == 0; }
+
 char nativeSeparator() { return '/'; }
 
 std::string nativePath(const char* path) { return posix::resolveCase(path); }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <new>
 #include <vector>
 
 #include "platform/Files.h"
@@ -13,6 +15,9 @@ namespace {
 HANDLE h(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 std::string lastError() {
+    // A full disk is said in the same words on every backend.
+    const DWORD code = GetLastError();
+    if (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL) return "no space left on the disk";
     char text[256] = {};
     const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, GetLastError(), 0,
                                    text, sizeof text, nullptr);
@@ -47,9 +52,47 @@ bool readAt(HANDLE in, int64_t offset, char* out, size_t length) {
     return true;
 }
 
+bool writeAllAt(HANDLE out, const char* bytes, size_t length) {
+    LARGE_INTEGER start = {};
+    return SetFilePointerEx(out, start, nullptr, FILE_BEGIN) && writeAll(out, bytes, length);
+}
+
+bool setSize(HANDLE file, int64_t size) {
+    LARGE_INTEGER at;
+    at.QuadPart = size;
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+}
+
+int64_t ticks(const FILETIME& t) { return int64_t(uint64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime); }
+
+FileStamp stampOf(HANDLE file) {
+    FileStamp stamp;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info)) return stamp;
+    stamp.device = info.dwVolumeSerialNumber;
+    stamp.file = uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+    stamp.size = int64_t(uint64_t(info.nFileSizeHigh) << 32 | info.nFileSizeLow);
+    stamp.modified = ticks(info.ftLastWriteTime);
+    FILE_BASIC_INFO basic;
+    if (GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic))
+        stamp.changed = basic.ChangeTime.QuadPart;
+    return stamp;
+}
+
 }  // namespace
 
 void (*FileReplacement::beforeReplace)() = nullptr;
+
+FileStamp fileStamp(const char* path) {
+    if (!path) return {};
+    HANDLE file = CreateFileA(nativePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    const FileStamp stamp = stampOf(file);
+    CloseHandle(file);
+    return stamp;
+}
 
 FileReader::~FileReader() {
     if (handle_ != kNone) CloseHandle(h(handle_));
@@ -69,6 +112,7 @@ bool FileReader::open(const char* path) {
     }
     handle_ = reinterpret_cast<intptr_t>(in);
     size_ = size.QuadPart;
+    stamp_ = stampOf(in);
     return true;
 }
 
@@ -84,10 +128,13 @@ bool FileReplacement::fail(const std::string& why) {
     return false;
 }
 
-bool FileReplacement::open(const char* target) {
+bool FileReplacement::open(const char* target, const FileStamp* loaded) {
     abandon();
     error_.clear();
     inPlace_ = false;
+    intact_ = true;
+    checkLoaded_ = loaded != nullptr;
+    if (loaded) loaded_ = *loaded;
     if (!target || !*target) return fail("no file name");
     target_ = nativePath(target);
     const DWORD attributes = GetFileAttributesA(target_.c_str());
@@ -101,9 +148,13 @@ bool FileReplacement::open(const char* target) {
         if (probe == INVALID_HANDLE_VALUE) return fail(lastError());
         BY_HANDLE_FILE_INFORMATION info;
         if (GetFileInformationByHandle(probe, &info)) inPlace_ = info.nNumberOfLinks > 1;
+        const bool changed = checkLoaded_ && stampOf(probe) != loaded_;
         CloseHandle(probe);
+        if (changed) return fail("the file changed since it was loaded");
     } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
         return fail(lastError());
+    } else if (checkLoaded_) {
+        return fail("the file changed since it was loaded (it is gone)");
     }
     // CREATE_NEW never opens a file that exists: try names until one is free.
     const DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
@@ -142,16 +193,65 @@ bool FileReplacement::copyFrom(const FileReader& source, int64_t offset, int64_t
     return true;
 }
 
-// Copying over the existing file keeps it the same file, so its other names see the new content.
+bool FileReplacement::unchangedSinceLoad() {
+    return !checkLoaded_ || fileStamp(target_.c_str()) == loaded_ || fail("the file changed since it was loaded");
+}
+
+// Writing over the existing file keeps it the same file, so its other names see the new content. Its
+// whole new size is taken first and its old bytes kept meanwhile: a write that fails puts them back.
 bool FileReplacement::overwriteInPlace() {
-    if (!CopyFileA(temporary_.c_str(), target_.c_str(), FALSE)) {
-        error_ = lastError() + "; the new content is kept in " + temporary_;
-        temporary_.clear();
-        return false;
+    HANDLE out = CreateFileA(target_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return fail(lastError());
+    if (checkLoaded_ && stampOf(out) != loaded_) {
+        CloseHandle(out);
+        return fail("the file changed since it was loaded");
     }
-    DeleteFileA(temporary_.c_str());
-    temporary_.clear();
-    return true;
+    HANDLE in = CreateFileA(temporary_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER oldSize = {}, newSize = {};
+    if (in == INVALID_HANDLE_VALUE || !GetFileSizeEx(out, &oldSize) || !GetFileSizeEx(in, &newSize)) {
+        const std::string why = lastError();
+        if (in != INVALID_HANDLE_VALUE) CloseHandle(in);
+        CloseHandle(out);
+        return fail(why);
+    }
+    std::vector<char> old;
+    bool ok = true;
+    try {
+        old.resize(size_t(oldSize.QuadPart));
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    if (!ok || !readAt(out, 0, old.data(), old.size())) {
+        CloseHandle(in);
+        CloseHandle(out);
+        return fail("its old content cannot be kept while it is overwritten");
+    }
+    // Setting the end of a file takes its space on the disk.
+    if (newSize.QuadPart > oldSize.QuadPart && !setSize(out, newSize.QuadPart)) {
+        const std::string why = lastError();
+        intact_ = setSize(out, oldSize.QuadPart);
+        CloseHandle(in);
+        CloseHandle(out);
+        return fail(why + (intact_ ? "" : "; its size could not be put back"));
+    }
+    std::vector<char> buffer(size_t(std::min<int64_t>(newSize.QuadPart, 1 << 20)) + 1);
+    LARGE_INTEGER start = {};
+    ok = SetFilePointerEx(out, start, nullptr, FILE_BEGIN) != FALSE;
+    for (int64_t at = 0; ok && at < newSize.QuadPart;) {
+        const size_t chunk = size_t(std::min<int64_t>(newSize.QuadPart - at, int64_t(buffer.size() - 1)));
+        ok = readAt(in, at, buffer.data(), chunk) && writeAll(out, buffer.data(), chunk);
+        at += int64_t(chunk);
+    }
+    ok = ok && setSize(out, newSize.QuadPart) && FlushFileBuffers(out);
+    const std::string why = ok ? std::string() : lastError();
+    if (!ok)
+        intact_ = writeAllAt(out, old.data(), old.size()) && setSize(out, oldSize.QuadPart) && FlushFileBuffers(out);
+    CloseHandle(in);
+    CloseHandle(out);
+    if (ok) return true;
+    return fail(why + (intact_ ? "" : "; its old content could not be put back"));
 }
 
 bool FileReplacement::commit() {
@@ -161,8 +261,21 @@ bool FileReplacement::commit() {
     handle_ = FileReader::kNone;
     if (!flushed) return fail(lastError());
     if (beforeReplace) beforeReplace();
-    if (inPlace_) return overwriteInPlace();
-    // ReplaceFile keeps the target's attributes, security and creation time.
+    if (!unchangedSinceLoad()) return false;
+    if (inPlace_) {
+        const bool ok = overwriteInPlace();
+        if (ok) {
+            DeleteFileA(temporary_.c_str());
+        } else if (!intact_) {
+            // The target is damaged: the whole new content stays in the temporary file.
+            error_ += "; the new content is kept in " + temporary_;
+        } else {
+            return false;  // the target is as it was; the temporary file goes
+        }
+        temporary_.clear();
+        return ok;
+    }
+    // ReplaceFile keeps the target's attributes, security, creation time and named streams.
     const bool replaced = targetExists_
                               ? ReplaceFileA(target_.c_str(), temporary_.c_str(), nullptr,
                                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != FALSE

@@ -43,6 +43,10 @@ bool createDirectory(const char* path) {
     return path && CreateDirectoryA(nativePath(path).c_str(), nullptr) != FALSE;
 }
 
+bool removeDirectory(const char* path) {
+    return path && RemoveDirectoryA(nativePath(path).c_str()) != FALSE;
+}
+
 char nativeSeparator() { return '\\'; }
 
 std::string nativePath(const char* path) {

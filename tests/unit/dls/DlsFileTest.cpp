@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -147,7 +148,7 @@ TEST_F(DlsFileTest, LoadAndSaveWithoutNewNotesKeepsEverySegmentsBytes) {
 }
 
 // Only the tables, names and notes are read at load; the rest is copied from the file at save, which
-// must then still be the file that was loaded.
+// must then still be the file that was loaded: any change since refuses the save.
 TEST_F(DlsFileTest, FileLoadBuildsWhatAnImageInMemoryBuilds) {
     const std::vector<uint8_t> bytes = buildDlsImage(sampleTrack());
     writeFile(track, bytes);
@@ -159,13 +160,114 @@ TEST_F(DlsFileTest, FileLoadBuildsWhatAnImageInMemoryBuilds) {
     ASSERT_TRUE(fromMemory.buildImage(b));
     EXPECT_EQ(a, b);
 
-    std::vector<uint8_t> replaced = bytes;
-    replaced.resize(bytes.size() + 100, 0);
-    writeFile(track, replaced);
-    EXPECT_FALSE(fromFile.save());
-    EXPECT_EQ(readFile(track), replaced);
-    EXPECT_TRUE(leftovers(dir).empty());
+    // Another track of the same size: other trigger data and splines, the same tables.
+    DlsTrackData otherData = sampleTrack();
+    for (auto& [type, segmentData] : otherData.topLevel) std::reverse(segmentData.begin(), segmentData.end());
+    const std::vector<uint8_t> other = buildDlsImage(otherData);
+    ASSERT_EQ(other.size(), bytes.size());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a longer file", [&] {
+             std::vector<uint8_t> longer = bytes;
+             longer.resize(bytes.size() + 100, 0);
+             writeFile(track, longer);
+         }},
+        {"another file of the same size put in its place", [&] {
+             writeFile(dir / "other.dls", other);
+             fs::rename(dir / "other.dls", track);
+         }},
+        {"rewritten with the same size, its write time set back", [&] {
+             const auto written = fs::last_write_time(track);
+             writeFile(track, other);
+             fs::last_write_time(track, written);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(track, bytes);
+        DlsFile file(track);
+        ASSERT_TRUE(file.load());
+        file.setPaceNotes(notes({1.0f, 2.0f}));
+        c.change();
+        const std::vector<uint8_t> changed = readFile(track);
+        EXPECT_FALSE(file.save());
+        EXPECT_EQ(file.error(), "the track file changed since it was loaded");
+        EXPECT_TRUE(file.fileIntact());
+        EXPECT_EQ(readFile(track), changed);
+        EXPECT_TRUE(leftovers(dir).empty());
+    }
 }
+
+// A set's name is read where its offset points, also outside the "Names" segment; the saved file
+// keeps the name, so the stage's notes are found again.
+TEST_F(DlsFileTest, ASetNameOutsideTheNamesSegmentIsReadAndKept) {
+    // In the authoring order the splines lie before the names, the animation ids after them.
+    const struct {
+        const char* what;
+        int32_t type;
+    } cases[] = {{"past the end of the names", AnimationIds}, {"before the names", Splines}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DlsTrackData data = sampleTrack();
+        data.sets[1].name = "Unnamed";
+        const std::string driveline("Driveline\0", 10);
+        data.topLevel[c.type] = std::vector<uint8_t>(driveline.begin(), driveline.end());
+        std::vector<uint8_t> image = buildDlsImage(data);
+        const Layout at(image);
+        const int32_t field = c.type == Splines ? 20 : 52;
+        putInt(image, at.set1, intAt(image, field) - (intAt(image, 44) + 4));
+        writeFile(track, image);
+
+        DlsFile file(track);
+        ASSERT_TRUE(file.load());
+        EXPECT_EQ(file.setName(1), "Driveline");
+        ASSERT_EQ(file.findSet("Driveline"), 1);
+        EXPECT_EQ(file.paceNotes().size(), 3u);
+        file.setPaceNotes(notes({1.0f, 2.0f, 3.0f, 4.0f}));
+        ASSERT_TRUE(file.save()) << file.error();
+
+        DlsFile saved(track);
+        ASSERT_TRUE(saved.load());
+        EXPECT_EQ(saved.findSet("Driveline"), 1);
+        EXPECT_EQ(saved.setName(0), "Track");
+        EXPECT_EQ(saved.paceNotes().size(), 4u);
+        EXPECT_EQ(segmentBytes(saved, topKey(c.type)), data.topLevel[c.type]);
+        // The saved file is canonical: saving it again changes no byte.
+        const std::vector<uint8_t> once = readFile(track);
+        ASSERT_TRUE(saved.save());
+        EXPECT_EQ(readFile(track), once);
+    }
+}
+
+#ifdef __linux__
+// On a disk too full for the new file, the save says so and leaves the track file as it was.
+TEST_F(DlsFileTest, AFullDiskIsNamedAndTheTrackFileStays) {
+    const fs::path small = dir / "small";
+    fs::create_directories(small);
+    if (mount("korvane-test", small.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "a small file system of its own (tmpfs) cannot be mounted here (" << std::strerror(errno)
+                     << "): run as root to test a save on a full disk";
+    DlsTrackData data = sampleTrack();
+    data.topLevel[Splines] = pattern(600 * 1024, 9);  // the new file does not fit beside the old
+    const fs::path stage = small / "stage.dls";
+    writeFile(stage, buildDlsImage(data));
+    const std::vector<uint8_t> original = readFile(stage);
+    DlsFile file(stage.string());
+    ASSERT_TRUE(file.load());
+    file.setPaceNotes(notes({1.0f, 2.0f}));
+    const bool saved = file.save();
+    const std::string error = file.error();
+    const bool same = readFile(stage) == original;
+    const std::vector<std::string> left = leftovers(small);
+    umount2(small.c_str(), MNT_DETACH);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error, "the new file cannot be written: no space left on the disk");
+    EXPECT_TRUE(same);
+    EXPECT_TRUE(left.empty());
+}
+#endif
 
 TEST_F(DlsFileTest, BytesBetweenSegmentsStayWithTheSegmentInFront) {
     DlsTrackData data = sampleTrack();

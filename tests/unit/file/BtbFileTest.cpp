@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "FileTestSupport.h"
 #include "core/Exception.h"
@@ -133,33 +134,64 @@ TEST_F(BtbFileTest, OneWriteGivesTheFileThatAWritePerKeyGives) {
     }
 }
 
-// A file that gives no note but markers would leave the stage its markers alone: it is refused and
-// the stage's list stays as it was.
+// A file that gives no note but markers would leave the stage its markers alone: it is refused, with
+// what happened, and the stage's list stays as it was.
 TEST_F(BtbFileTest, AFileWithoutNotesIsRefusedAndChangesNothing) {
-    game.writeLanguage("strings.ini", "[STRINGS]\nReadBtbNoNotes=No notes in the file\n");
+    game.writeLanguage("strings.ini", "[STRINGS]\nReadBtbNoNotes=No notes in the file\n"
+                                      "ReadBtbNoDistance=No note has a distance\nReadBtbNotFound=was not found\n");
     const std::vector<PaceNoteRecord> stage = {note(21, 0.0f), note(5, 50.0f), note(22, 500.0f)};
-    const char* const files[] = {
-        "",
-        "[P0]\ntype=3\ndistance=10\nflag=0\n",
-        "[PACENOTES]\n[P0]\ntype=3\ndistance=10\nflag=0\n",
-        "[PACENOTES]\ncount=0\n[P0]\ntype=3\ndistance=10\nflag=0\n",
-        "[PACENOTES]\ncount=2\n[P0]\ntype=21\ndistance=0\nflag=0\n[P1]\ntype=24\ndistance=900\nflag=0\n",
-        "[PACENOTES]\ncount=2\n[P0]\ntype=22\ndistance=5\nflag=0\n[P1]\ntype=3\ndistance=inf\nflag=0\n",
+    struct Case {
+        const char* text;  // null: no file
+        const char* message;
+    } cases[] = {
+        {"", "No notes in the file"},
+        {"[P0]\ntype=3\ndistance=10\nflag=0\n", "No notes in the file"},
+        {"[PACENOTES]\n[P0]\ntype=3\ndistance=10\nflag=0\n", "No notes in the file"},
+        {"[PACENOTES]\ncount=0\n[P0]\ntype=3\ndistance=10\nflag=0\n", "No notes in the file"},
+        {"[PACENOTES]\ncount=2\n[P0]\ntype=21\ndistance=0\nflag=0\n[P1]\ntype=24\ndistance=900\nflag=0\n",
+         "No notes in the file"},
+        {"[PACENOTES]\ncount=2\n[P0]\ntype=22\ndistance=5\nflag=0\n[P1]\ntype=3\ndistance=inf\nflag=0\n",
+         "No note has a distance"},
+        {"[PACENOTES]\ncount=2\n[P0]\ntype=7\ndistance=nan\nflag=0\n[P1]\ntype=3\ndistance=inf\nflag=0\n",
+         "No note has a distance"},
+        {nullptr, "notes.ini was not found"},
     };
-    for (const char* text : files) {
-        SCOPED_TRACE(text);
-        writeIni(text);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "no file");
+        std::filesystem::remove(file);
+        if (c.text) writeIni(c.text);
         host.setList(stage);
         try {
             BtbFile(file).read();
             FAIL() << "no exception";
         } catch (const rbr::Exception& e) {
-            EXPECT_EQ(e.message(), "No notes in the file");
+            EXPECT_EQ(e.message(), c.message);
         }
         const auto list = host.list();
         ASSERT_EQ(list.size(), stage.size());
         for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].location, stage[i].location);
     }
+}
+
+// The list of section names that the ini functions give is cut at 1 MiB, which a file of some 140,000
+// notes passes; here other sections with long names take that room, so the records behind them are
+// the ones past the cut. Every record the count names is read all the same.
+TEST_F(BtbFileTest, RecordsPastAMegabyteOfSectionNamesAreRead) {
+    constexpr size_t kNotes = 3000;
+    std::string text;
+    const std::string longName(1000, 'x');
+    for (int i = 0; i < 1100; ++i) text += "[" + longName + std::to_string(i) + "]\nkey=1\n";
+    text += "[PACENOTES]\ncount=" + std::to_string(kNotes) + "\n";
+    for (size_t i = 0; i < kNotes; ++i)
+        text += "[P" + std::to_string(i) + "]\ntype=" + std::to_string(3 + i % 7) + "\ndistance=" + std::to_string(i) +
+                "\nflag=0\n";
+    writeIni(text);
+    ASSERT_GT(ini::listSections(file).size(), 1000u);
+    ASSERT_LT(ini::listSections(file).size(), 1100u) << "the list of section names is no longer cut";
+    const auto records = BtbFile(file).readRecords().records;
+    ASSERT_EQ(records.size(), kNotes);
+    EXPECT_EQ(records.back().location, float(kNotes - 1));
+    EXPECT_EQ(records.back().type, 3 + (kNotes - 1) % 7);
 }
 
 TEST_F(BtbFileTest, ReadingChangesNothingWithoutAListToReplace) {

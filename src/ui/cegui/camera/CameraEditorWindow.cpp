@@ -7,6 +7,7 @@
 
 #include "camera/CameraManager.h"
 #include "codriver/PaceNoteHandler.h"
+#include "core/NumberRange.h"
 #include "core/ReplayTime.h"
 #include "core/host/Host.h"
 #include "platform/Clock.h"
@@ -89,7 +90,7 @@ struct DashAxis {
 
     int get() const {
         const DashPosition p = position();
-        return p.floats ? int(p.floats[axis]) : p.ints ? p.ints[axis] : 0;
+        return p.floats ? clampToInt32(p.floats[axis]) : p.ints ? p.ints[axis] : 0;  // the host's float may be anything
     }
     void set(int value) const {
         const DashPosition p = position();

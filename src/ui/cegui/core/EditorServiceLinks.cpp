@@ -4,6 +4,7 @@
 
 #include "camera/CameraManager.h"
 #include "core/MessageReporter.h"
+#include "editor/FileDialog.h"
 #include "editor/PaceNoteManager.h"
 #include "ui/cegui/filedialog/FileDialogLink.h"
 #include "ui/cegui/widgets/MessageBoxWindow.h"
@@ -48,6 +49,11 @@ void connectEditorService(PaceNoteUiManager& manager) {
     PaceNoteListWindow::getInstance();
     PaceNotePropertiesWindow::getInstance();
     manager.subscribeEvent(PaceNoteUiManager::EventModeChanged, CEGUI::Event::Subscriber(&mirrorCameraMode));
+}
+
+void disconnectEditorService() {
+    rbr::setMessageReporter(nullptr);
+    pacenotes::FileDialogChannel::instance().setDialog(nullptr);
 }
 
 }  // namespace rbr::ui::cegui

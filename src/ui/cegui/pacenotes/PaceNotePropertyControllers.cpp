@@ -7,6 +7,7 @@
 #include "core/LanguageStrings.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteList.h"
+#include "pacenotes/SoundPackage.h"
 #include "ui/cegui/widgets/GuiText.h"
 
 namespace rbr::ui::cegui {
@@ -142,7 +143,7 @@ void SampleComboboxPropertyController::refill() {
     }
     if (!definition) return;
     for (size_t i = 0; i < definition->files.size(); ++i)
-        addItem(rbr::translate(definition->sampleLabel(i), definition->source), uint32_t(i));
+        addItem(pacenotes::sampleCaption(*definition, i), uint32_t(i));
 }
 
 void StandardCallComboboxPropertyController::refill() {
