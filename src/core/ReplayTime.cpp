@@ -26,12 +26,9 @@ uint32_t KORVANE_WINAPI scaledTickEntry() { return timeScaler().scaledTickCount(
 }  // namespace
 
 TimeScaler::TimeScaler() {
-    if (abi::HostImage* image = hostImage()) gameModeSource_ = &image->gameMode;
     // Read the slots before anything patches them: they hold the host's real clocks.
-    if (abi::HostCode* code = hostCode()) {
-        realCounter_ = code->exeCounterImport;
-        realTick_ = code->exeTickImport;
-    }
+    realCounter_ = hostPatchSiteTarget(HostPatchSite::ExeCounterImport);
+    realTick_ = hostPatchSiteTarget(HostPatchSite::ExeTickImport);
     counterFrequency_ = platform::performanceFrequency();
     lastCounter_ = counterSum_ = readCounter();
     lastTick_ = tickSum_ = readTick();
@@ -48,7 +45,8 @@ uint32_t TimeScaler::readTick() {
 }
 
 bool TimeScaler::scaling() const {
-    return gameModeSource_ && *gameModeSource_ == gamemode::Replay && speed_ > 0.0f && speed_ != 1.0f;
+    // The game mode is looked up on every read: its place may lie behind a host pointer.
+    return gameMode() == gamemode::Replay && speed_ > 0.0f && speed_ != 1.0f;
 }
 
 int32_t TimeScaler::scaledCounter(int64_t* out) {
@@ -71,17 +69,25 @@ uint32_t TimeScaler::scaledTickCount() {
 }
 
 void TimeScaler::install() {
-    abi::HostCode* code = hostCode();
-    if (!code) return;
     void* counter = reinterpret_cast<void*>(&scaledCounterEntry);
     void* tick = reinterpret_cast<void*>(&scaledTickEntry);
-    void* slots[4] = {&code->exeCounterImport, &code->dllCounterImport, &code->exeTickImport, &code->dllTickImport};
+    const HostPatchSite sites[4] = {HostPatchSite::ExeCounterImport, HostPatchSite::DllCounterImport,
+                                    HostPatchSite::ExeTickImport, HostPatchSite::DllTickImport};
     void* const* targets[4] = {&counter, &counter, &tick, &tick};
+    bool refused = false;
     for (int i = 0; i < 4; ++i) {
         if (patches_[i]) continue;
-        patches_[i] = std::make_unique<CodePatch>(sizeof(void*), slots[i], targets[i]);
-        patches_[i]->apply();
+        patches_[i] = hostPatch(sites[i], targets[i], sizeof(void*));
+        if (patches_[i] && !patches_[i]->siteMatches() && !refused) {
+            refused = true;
+            reportRefusedPatch(sites[i], "the replay speed control");
+        }
     }
+    // The clocks change together or not at all: a replay at half speed in the executable and at full
+    // speed in its graphics DLL would be worse than none.
+    if (refused) return;
+    for (auto& patch : patches_)
+        if (patch) patch->apply();
 }
 
 TimeScaler& timeScaler() {

@@ -8,7 +8,7 @@
 #include "core/GameMode.h"
 #include "core/ReplayTime.h"
 #include "core/host/Host.h"
-#include "core/host/HostOptions.h"
+#include "core/host/CarState.h"
 #include "editor/PaceNoteManager.h"
 #include "platform/Clock.h"
 #include "ui/cegui/pacenotes/PaceNoteListItem.h"

@@ -46,10 +46,8 @@ PaceNoteListWindow::PaceNoteListWindow()
     fillFileBox(pacenotesFileBox_, pacenotes::ids::PacenotesFile);
     fillFileBox(rangesFileBox_, pacenotes::ids::RangesFile);
     subscribe();
-    if (abi::HostImage* image = hostImage()) {
-        addListener(&image->lists.gameMode, modeListener_);
-        addListener(&image->lists.position, positionListener_);
-    }
+    addListener(HostValue::GameModeList, modeListener_);
+    addListener(HostValue::PositionList, positionListener_);
 }
 
 PaceNoteListWindow::~PaceNoteListWindow() = default;
