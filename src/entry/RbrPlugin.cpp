@@ -70,7 +70,8 @@ abi::PluginObject* createPlugin(abi::HostGame* game) {
     }
     try {
         // An unknown game gets its page and nothing else: no listener, no patch, no GUI.
-        if (bindHost() == HostSupport::Known) createManagers(EnableGuiSetting().read());
+        if (hostSupport() == HostSupport::Unchecked) bindHost();
+        if (hostSupport() == HostSupport::Known) createManagers(EnableGuiSetting().read());
     } catch (...) {
         // A manager that cannot start leaves the page: the host still lists the plug-in.
     }
