@@ -6,6 +6,7 @@
 #include "core/LogLine.h"
 #include "core/MessageReporter.h"
 #include "core/Settings.h"
+#include "core/exe/PrivateCopy.h"
 #include "core/host/HostBinding.h"
 #include "core/host/HostCall.h"
 #include "platform/Module.h"
@@ -15,7 +16,8 @@ namespace rbr {
 namespace {
 
 struct HostGameSlot {
-    void* base = nullptr;                // the executable's load address once found
+    void* base = nullptr;                // the executable's load address (or its private copy) once found
+    std::string copyPath;                // the file of the private copy, when one stands in
     unsigned standInChanges = 0;         // of the platform's module stand-in when base was found
     abi::HostGame* game = nullptr;
 };
@@ -50,7 +52,18 @@ void* moduleBase() {
     s.standInChanges = changes;
     const std::string name = RbrExeNameSetting().read();
     s.base = platform::moduleHandle(name.c_str());
+    if (!s.base) {
+        // A process without the executable: a private copy of its file stands in. Its start-up runs
+        // only once the profile of its build is known (bindHost).
+        const std::string path = util::mem::findExecutable(name);
+        if (!path.empty() && (s.base = util::mem::loadPrivateCopy(path))) s.copyPath = path;
+    }
     return s.base;
+}
+
+const std::string& hostCopyPath() {
+    static const std::string none;
+    return slot().base ? slot().copyPath : none;
 }
 
 void* hostValue(HostValue value) {

@@ -21,6 +21,8 @@ class CodePatch;
 // private copy of its file); null while there is neither. Kept once found (until the platform's
 // module stand-in changes); a miss is retried on the next call.
 void* moduleBase();
+// The file of the private copy when one stands in for the executable, else empty.
+const std::string& hostCopyPath();
 
 // Where a host value lies now, or null (host not known, value not in its profile, a null pointer on
 // the way).

@@ -1,5 +1,6 @@
 #include "core/host/HostIdentity.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -15,6 +16,7 @@ namespace rbr {
 namespace {
 
 constexpr size_t kPage = 4096;
+constexpr uint64_t kMaxNotesReach = 16u << 20;
 
 // Bytes of an image, in memory (any address inside it is readable) or in a file buffer (bounded).
 struct ImageBytes {
@@ -110,6 +112,24 @@ std::optional<HostIdentity> readElf(const ImageBytes& img) {
     return std::nullopt;
 }
 
+// Where an ELF file's last note segment ends (0 for anything else).
+uint64_t elfNotesEnd(const ImageBytes& img) {
+    if (!img.has(0, 0x40) || std::memcmp(img.data, "\x7f" "ELF", 4) != 0) return 0;
+    const bool wide = img.data[4] == 2;
+    const uint64_t phoff = wide ? img.get(0x20, 8) : img.get(0x1c, 4);
+    const uint64_t phentsize = img.get(wide ? 0x36 : 0x2a, 2);
+    const uint64_t phnum = img.get(wide ? 0x38 : 0x2c, 2);
+    uint64_t end = 0;
+    for (uint64_t i = 0; i < phnum && img.has(phoff + i * phentsize, phentsize); ++i) {
+        const uint64_t ph = phoff + i * phentsize;
+        if (img.get(ph, 4) != 4) continue;
+        const uint64_t offset = wide ? img.get(ph + 8, 8) : img.get(ph + 4, 4);
+        const uint64_t size = wide ? img.get(ph + 32, 8) : img.get(ph + 16, 4);
+        end = std::max(end, offset + size);
+    }
+    return end;
+}
+
 uint64_t fileSizeOf(const std::string& path) {
     std::ifstream in(platform::nativePath(path.c_str()), std::ios::binary | std::ios::ate);
     return in ? static_cast<uint64_t>(in.tellg()) : 0;
@@ -154,19 +174,30 @@ std::optional<HostIdentity> identifyFile(const std::string& path, std::string& e
         error = "cannot read " + path;
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    const auto fileSize = static_cast<uint64_t>(in.tellg());
+    // The headers' page; an ELF program's notes may lie further in, so as far as they reach.
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::min<uint64_t>(fileSize, kPage)));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const uint64_t reach = elfNotesEnd(ImageBytes{bytes.data(), bytes.size(), false});
+    if (reach > bytes.size() && reach <= std::min<uint64_t>(fileSize, kMaxNotesReach)) {
+        bytes.resize(static_cast<size_t>(reach));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
     const ImageBytes img{bytes.data(), bytes.size(), false};
     std::optional<HostIdentity> id;
-    if (bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z') id = readPe(img, bytes.size());
+    if (bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z') id = readPe(img, fileSize);
     else id = readElf(img);
     if (!id) error = path + " is neither a PE executable nor an ELF program with a build id";
     return id;
 }
 
-std::optional<HostIdentity> identifyHostModule(void* base) {
+std::optional<HostIdentity> identifyHostModule(void* base, const std::string& file) {
     if (!base) return std::nullopt;
     uint64_t size = 0;
-    if (std::memcmp(base, "MZ", 2) == 0) size = fileSizeOf(platform::moduleFileName(base));
+    if (std::memcmp(base, "MZ", 2) == 0) size = fileSizeOf(file.empty() ? platform::moduleFileName(base) : file);
     return identifyMappedModule(base, size);
 }
 

@@ -33,7 +33,8 @@ std::optional<HostIdentity> identifyMappedModule(const void* base, uint64_t file
 // The identity of an executable file; none with `error` set when it cannot be read or is neither.
 std::optional<HostIdentity> identifyFile(const std::string& path, std::string& error);
 
-// The loaded host module's identity: its headers and, for a PE image, the size of its file.
-std::optional<HostIdentity> identifyHostModule(void* base);
+// The loaded host module's identity: its headers and, for a PE image, the size of its file (`file`, or
+// the module's own file when empty).
+std::optional<HostIdentity> identifyHostModule(void* base, const std::string& file = {});
 
 }  // namespace rbr
