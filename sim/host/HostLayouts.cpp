@@ -111,6 +111,9 @@ const std::vector<ValueSpec>& valueSpecs() {
         {"fullDashInt", 8, Owner::None, 0},
         {"replayStepCounter", 4, Owner::None, 0},
         {"replayPlayer", sizeof(HostReplay), Owner::None, 0},
+        {"replayState", 4, Owner::Replay, offsetof(HostReplay, state)},
+        {"replayMotion", 16, Owner::Replay, offsetof(HostReplay, motion)},
+        {"replayStageLoadWord", 4, Owner::Replay, offsetof(HostReplay, stageLoadWord)},
         {"recordedFrames", sizeof(void*), Owner::None, 0},
         {"recordedFrameCount", 4, Owner::None, 0},
         {"stageClock", 4, Owner::None, 0},
@@ -192,6 +195,12 @@ std::string valueLine(const Layout& layout, const ValueSpec& spec) {
         case Owner::Stage: path = at(kHostRegion + placed("currentStage")->offset) + " -> +" + hex(spec.field); break;
         case Owner::Car: path = at(kHostRegion + layout.carPointer) + " -> +" + hex(spec.field); break;
         case Owner::Dashboard: path = at(kHostRegion + layout.dashboardPointer) + " -> +" + hex(spec.field); break;
+        case Owner::Replay: {  // inside the replay player, wherever that lies
+            const Placement* p = placed("replayPlayer");
+            path = p->hop < 0 ? at(kHostRegion + p->offset + spec.field)
+                              : at(kHostRegion + p->offset) + " -> +" + hex(uint32_t(p->hop) + spec.field);
+            break;
+        }
         case Owner::None: {
             const Placement* p = placed(spec.name);
             if (!p) return {};

@@ -15,7 +15,7 @@ inline constexpr uintptr_t kCodeRegion = KORVANE_SIM_CODE_REGION;
 inline constexpr uintptr_t kCodeRegionSize = 0x1000;
 
 // Host objects a value may lie in, reached through a pointer.
-enum class Owner { None, Stage, Car, Dashboard };
+enum class Owner { None, Stage, Car, Dashboard, Replay };
 
 struct ValueSpec {
     const char* name;            // the profile's key

@@ -104,31 +104,41 @@ std::unique_ptr<ReplayPause>& replayPause() {
     return pause;
 }
 
+namespace {
+// The player's state and its four motion values, where the host's profile puts them.
+int32_t* stateOf(abi::HostReplay&) { return hostValueAs<int32_t>(HostValue::ReplayState); }
+float* motionOf(abi::HostReplay&) { return hostValueAs<float>(HostValue::ReplayMotion); }
+}  // namespace
+
 void restoreReplayMotion(abi::HostReplay& replay) {
     std::unique_ptr<ReplayPause>& pause = replayPause();
-    if (!pause) return;
-    for (int i = 0; i < 4; ++i) replay.motion[i] = pause->motion[i];
+    float* motion = motionOf(replay);
+    if (!pause || !motion) return;
+    for (int i = 0; i < 4; ++i) motion[i] = pause->motion[i];
     pause.reset();
 }
 
 void toggleReplayPause(abi::HostReplay& replay) {
     std::unique_ptr<ReplayPause>& pause = replayPause();
-    if (replay.state == kReplayPlaying) {
-        replay.state = kReplayPaused;
+    int32_t* state = stateOf(replay);
+    float* motion = motionOf(replay);
+    if (!state || !motion) return;
+    if (*state == kReplayPlaying) {
+        *state = kReplayPaused;
         if (!pause) {
             pause = std::make_unique<ReplayPause>();
             for (int i = 0; i < 4; ++i) {
-                pause->motion[i] = replay.motion[i];
-                replay.motion[i] = 0.0f;
+                pause->motion[i] = motion[i];
+                motion[i] = 0.0f;
             }
             pauseSounds(1);
         }
-    } else if (replay.state == kReplayPaused) {
+    } else if (*state == kReplayPaused) {
         if (pause) {
             restoreReplayMotion(replay);
             pauseSounds(0);
         }
-        replay.state = kReplayPlaying;
+        *state = kReplayPlaying;
     }
 }
 
@@ -150,7 +160,8 @@ float framePosition(float location) {
 }
 
 int32_t seekReplay(abi::HostReplay& replay, float location) {
-    if (replay.state != kReplayPaused) return 1;
+    int32_t* state = stateOf(replay);
+    if (!state || *state != kReplayPaused) return 1;
     const float target = framePosition(location);
     const std::optional<float> raw = carRawPosition();
     abi::HostStage* stage = currentStage();
@@ -161,7 +172,7 @@ int32_t seekReplay(abi::HostReplay& replay, float location) {
         replayRestart();
         frame = 0;
     } else {
-        replay.state = kReplayPlaying;
+        *state = kReplayPlaying;
     }
     // The replay's own sounds stay quiet while frames are skipped.
     abi::HostListener* soundNode = detachReplaySound();
@@ -174,7 +185,7 @@ int32_t seekReplay(abi::HostReplay& replay, float location) {
         if (result != 0) break;
     }
     if (soundNode) reattachReplaySound(soundNode);
-    replay.state = kReplayPaused;
+    if (int32_t* now = stateOf(replay)) *now = kReplayPaused;  // looked up again after the host's steps
     if (result == 2) replaySeekEnd();
     return result;
 }

@@ -36,7 +36,7 @@ void EditorHostSession::onStageLoading() {
         bankReleased_ = true;
         if (hasCoDriverBank()) releaseBank();
     }
-    if (abi::HostReplay* replay = replayPlayer()) replay->stageLoadWord = 0;
+    if (auto* word = hostValueAs<int32_t>(HostValue::ReplayStageLoadWord)) *word = 0;
 }
 
 void EditorHostSession::jumpWhileDriving(float location, float frame) {

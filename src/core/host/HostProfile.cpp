@@ -19,7 +19,8 @@ const char* const kValueNames[] = {
     "stageNumber", "trackVariant", "calloutLeadTime", "carRawPosition", "carMotion", "carState",
     "canRepositionCar", "wrongWayFloat", "wrongWayInt", "displayOptions", "playerCar", "currentCamera",
     "currentCarIndex", "interiorCameras", "hideExterior", "carViewMode", "miniDashFloat", "fullDashFloat",
-    "miniDashInt", "fullDashInt", "replayStepCounter", "replayPlayer", "recordedFrames", "recordedFrameCount",
+    "miniDashInt", "fullDashInt", "replayStepCounter", "replayPlayer", "replayState", "replayMotion",
+    "replayStageLoadWord", "recordedFrames", "recordedFrameCount",
     "stageClock", "splitTimes", "graphicsDevice", "mainWindow", "coDriverBank",
     "positionList", "gameModeList", "cameraList", "cameraSwitchList", "damageList", "replaySoundList"};
 static_assert(std::size(kValueNames) == size_t(HostValue::Count), "one name per host value");

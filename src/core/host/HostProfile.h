@@ -18,7 +18,7 @@ enum class HostValue : int {
     StageNumber, TrackVariant, CalloutLeadTime, CarRawPosition, CarMotion, CarState, CanRepositionCar,
     WrongWayFloat, WrongWayInt, DisplayOptions, PlayerCar, CurrentCamera, CurrentCarIndex,
     InteriorCameras, HideExterior, CarViewMode, MiniDashFloat, FullDashFloat, MiniDashInt, FullDashInt,
-    ReplayStepCounter, ReplayPlayer, RecordedFrames, RecordedFrameCount, StageClock, SplitTimes,
+    ReplayStepCounter, ReplayPlayer, ReplayState, ReplayMotion, ReplayStageLoadWord, RecordedFrames, RecordedFrameCount, StageClock, SplitTimes,
     GraphicsDevice, MainWindow, CoDriverBank,
     PositionList, GameModeList, CameraList, CameraSwitchList, DamageList, ReplaySoundList,
     Count

@@ -17,11 +17,8 @@ struct HostPaceNoteTable {
 // The loaded stage: an opaque host object, handed back to the host's stage functions.
 struct HostStage;
 
-struct HostReplay {
-    int32_t state;               // 2 playing, 4 paused
-    float motion[4];
-    int32_t stageLoadWord;       // cleared by the plug-in at every stage load
-};
+// The host's replay player; its state, four motion values and stage-load word are host values of their own.
+struct HostReplay;
 
 struct HostFrame {               // one recorded frame, 48 bytes; first float the stage location
     float location;

@@ -78,6 +78,9 @@ public:
         STAND_IN_VALUE("fullDashInt", fullDash);
         STAND_IN_VALUE("replayStepCounter", replayStepCounter);
         STAND_IN_VALUE("replayPlayer", replay);
+        STAND_IN_VALUE("replayState", replay.state);
+        STAND_IN_VALUE("replayMotion", replay.motion);
+        STAND_IN_VALUE("replayStageLoadWord", replay.stageLoadWord);
         STAND_IN_VALUE("recordedFrames", frames);
         STAND_IN_VALUE("recordedFrameCount", frameCount);
         STAND_IN_VALUE("stageClock", stageClock);

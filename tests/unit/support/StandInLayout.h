@@ -15,6 +15,12 @@ struct rbr::abi::HostStage {
     char variant[16];            // track variant suffix, possibly empty
 };
 
+struct rbr::abi::HostReplay {
+    int32_t state;               // 2 playing, 4 paused
+    float motion[4];
+    int32_t stageLoadWord;       // cleared by the plug-in at every stage load
+};
+
 namespace rbr::abi {
 
 struct HostCar {
