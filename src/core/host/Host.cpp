@@ -22,14 +22,14 @@ struct HostGameSlot {
     abi::HostGame* game = nullptr;
 };
 
-HostGameSlot& slot() {
-    static HostGameSlot s;
-    return s;
-}
+// A plain global: every host access reads the base, so no first-use guard in the way.
+HostGameSlot g_slot;
+HostGameSlot& slot() { return g_slot; }
 
 void* resolve(const HostPath& path) {
     if (!path.given()) return nullptr;
-    return path.resolveFrom(hostModuleBase(path.module));
+    const uintptr_t base = path.module == 0 ? reinterpret_cast<uintptr_t>(moduleBase()) : hostModuleBase(path.module);
+    return path.resolveFrom(base);
 }
 
 template <class T>

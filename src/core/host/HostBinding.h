@@ -19,8 +19,12 @@ inline constexpr const char* kHostProfilesFolder = "Plugins\\Korvane\\hosts";
 HostSupport bindHost();
 
 HostSupport hostSupport();
+
+namespace detail {
+inline const HostProfile* currentProfile = nullptr;  // read on every host access: kept out of any call
+}
 // The chosen profile; null unless the host is known.
-const HostProfile* hostProfile();
+inline const HostProfile* hostProfile() { return detail::currentProfile; }
 // What the plug-in saw of an unsupported host: the identity summary, and one line per refused profile.
 const std::string& hostIdentitySeen();
 const std::vector<std::string>& hostProfileErrors();
