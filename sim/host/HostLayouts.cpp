@@ -25,7 +25,7 @@ namespace {
 
 using rbr::abi::HostStage;
 
-struct FunctionSpec {
+struct FunctionKind {
     const char* name;
     void* entry;
     const char* convention;
@@ -36,7 +36,7 @@ void* entryOf(F* f) {
     return reinterpret_cast<void*>(f);
 }
 
-std::vector<FunctionSpec> functionSpecs() {
+std::vector<FunctionKind> functionKinds() {
     return {
         {"listenerInit", entryOf(&listenerInit), "cdecl"},
         {"addListener", entryOf(&addListener), "cdecl"},
@@ -80,9 +80,9 @@ std::string offsetOf(const void* entry) {
 
 }  // namespace
 
-const std::vector<ValueSpec>& valueSpecs() {
+const std::vector<ValueKind>& valueKinds() {
     using rbr::abi::HostReplay;
-    static const std::vector<ValueSpec> specs = {
+    static const std::vector<ValueKind> kinds = {
         {"gameMode", 4, Owner::None, 0},
         {"currentStage", sizeof(void*), Owner::None, 0},
         {"stagePaceNotes", sizeof(rbr::abi::HostPaceNoteTable), Owner::Stage, offsetof(HostStage, paceNotes)},
@@ -128,11 +128,11 @@ const std::vector<ValueSpec>& valueSpecs() {
         {"damageList", sizeof(rbr::abi::HostListenerList), Owner::None, 0},
         {"replaySoundList", sizeof(rbr::abi::HostListenerList), Owner::None, 0},
     };
-    return specs;
+    return kinds;
 }
 
-const std::vector<PatchSpec>& patchSpecs() {
-    static const std::vector<PatchSpec> specs = {
+const std::vector<PatchKind>& patchKinds() {
+    static const std::vector<PatchKind> kinds = {
         {"constantSite", 4},
         {"codeSite", 2},
         {"frameDrawCall", sizeof(void*)},
@@ -141,7 +141,7 @@ const std::vector<PatchSpec>& patchSpecs() {
         {"dllCounterImport", sizeof(void*)},
         {"dllTickImport", sizeof(void*)},
     };
-    return specs;
+    return kinds;
 }
 
 // Two builds of the game: the standard one keeps its values together near the start of host memory;
@@ -184,31 +184,31 @@ const Layout* findLayout(const std::string& name) {
 
 namespace {
 
-std::string valueLine(const Layout& layout, const ValueSpec& spec) {
+std::string valueLine(const Layout& layout, const ValueKind& kind) {
     auto placed = [&](const char* name) -> const Placement* {
         for (const Placement& p : layout.values)
             if (std::string(p.name) == name) return &p;
         return nullptr;
     };
     std::string path;
-    switch (spec.owner) {
-        case Owner::Stage: path = at(kHostRegion + placed("currentStage")->offset) + " -> +" + hex(spec.field); break;
-        case Owner::Car: path = at(kHostRegion + layout.carPointer) + " -> +" + hex(spec.field); break;
-        case Owner::Dashboard: path = at(kHostRegion + layout.dashboardPointer) + " -> +" + hex(spec.field); break;
+    switch (kind.owner) {
+        case Owner::Stage: path = at(kHostRegion + placed("currentStage")->offset) + " -> +" + hex(kind.field); break;
+        case Owner::Car: path = at(kHostRegion + layout.carPointer) + " -> +" + hex(kind.field); break;
+        case Owner::Dashboard: path = at(kHostRegion + layout.dashboardPointer) + " -> +" + hex(kind.field); break;
         case Owner::Replay: {  // inside the replay player, wherever that lies
             const Placement* p = placed("replayPlayer");
-            path = p->hop < 0 ? at(kHostRegion + p->offset + spec.field)
-                              : at(kHostRegion + p->offset) + " -> +" + hex(uint32_t(p->hop) + spec.field);
+            path = p->hop < 0 ? at(kHostRegion + p->offset + kind.field)
+                              : at(kHostRegion + p->offset) + " -> +" + hex(uint32_t(p->hop) + kind.field);
             break;
         }
         case Owner::None: {
-            const Placement* p = placed(spec.name);
+            const Placement* p = placed(kind.name);
             if (!p) return {};
             path = at(kHostRegion + p->offset);
             if (p->hop >= 0) path += " -> +" + hex(uint32_t(p->hop));
         }
     }
-    return std::string(spec.name) + " = " + path + "\n";
+    return std::string(kind.name) + " = " + path + "\n";
 }
 
 std::string patchLine(const Placement& p) {
@@ -232,9 +232,9 @@ bool writeHostProfiles(const std::string& folder, std::string& error) {
             << "; Written by korvane-sim when it was built; see the README on writing profiles.\n"
             << "[identity]\nname = " << layout.title << "\n"
             << port::identityBlock(layout.stamp) << "\n[values]\n";
-        for (const ValueSpec& spec : valueSpecs()) out << valueLine(layout, spec);
+        for (const ValueKind& kind : valueKinds()) out << valueLine(layout, kind);
         out << "\n[functions]\n";
-        for (const FunctionSpec& f : functionSpecs())
+        for (const FunctionKind& f : functionKinds())
             out << f.name << " = " << offsetOf(f.entry) << " " << f.convention << "\n";
         out << "\n[patches]\n";
         for (const Placement& p : layout.patches) out << patchLine(p);

@@ -17,19 +17,19 @@ inline constexpr uintptr_t kCodeRegionSize = 0x1000;
 // Host objects a value may lie in, reached through a pointer.
 enum class Owner { None, Stage, Car, Dashboard, Replay };
 
-struct ValueSpec {
+struct ValueKind {
     const char* name;            // the profile's key
     uint32_t size;
     Owner owner;
     uint32_t field;              // offset inside the owner's object
 };
-const std::vector<ValueSpec>& valueSpecs();
+const std::vector<ValueKind>& valueKinds();
 
-struct PatchSpec {
+struct PatchKind {
     const char* name;
     uint32_t size;
 };
-const std::vector<PatchSpec>& patchSpecs();
+const std::vector<PatchKind>& patchKinds();
 
 // Where a layout puts one value: an offset inside host memory, or (hop >= 0) behind the pointer at that
 // offset, `hop` bytes into the host object it points to.
