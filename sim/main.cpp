@@ -16,6 +16,9 @@
 #include "script/EditorMenu.h"
 #include "host/Faults.h"
 #include "window/GameWindow.h"
+#include "host/EventHub.h"
+#include "host/HostFunctions.h"
+#include "host/HostLayouts.h"
 #include "host/HostMemory.h"
 #include "host/IniFile.h"
 #include "audio/LiveAudio.h"
@@ -37,7 +40,11 @@ const char* const kUsage =
     "                                        the plug-in's GUI over it, the co-driver heard live (for N\n"
     "                                        frames, or until the window is closed)\n"
     "       korvane-sim soak CYCLES [METRES]  the script command soak (see below) in this game folder\n"
+    "       korvane-sim write-host-profiles FOLDER  write this build's host profiles (one per layout)\n"
     "       korvane-sim --help\n"
+    "--host-profile NAME (before the command): play the build of host profile NAME (\"standard\", the\n"
+    "default, or \"second\"); \"unknown\" plays a build no profile knows, with every page of host memory\n"
+    "inaccessible while the plug-in runs (its demo ends after the front-end page).\n"
     "--live: afterwards, play the session's callouts through the default audio output at real speed.\n";
 
 const char* const kAbout =
@@ -45,8 +52,9 @@ const char* const kAbout =
     "korvane-sim plays the host game for the Korvane plug-in. Its game folder is the folder of this\n"
     "program: it changes into it at start, loads Plugins/Korvane.so from there with the system loader\n"
     "and calls RBR_CreatePlugin with its game interface object. The host's memory the plug-in reaches\n"
-    "(game mode, stage, car, listener lists, host functions) lies at fixed offsets from this program's\n"
-    "load address; the patch sites lie in a read-only page.\n"
+    "(game mode, stage, car, listener lists) lies where the chosen host profile in Plugins/Korvane/hosts\n"
+    "says, some of it behind pointers; the host functions are plain functions of this program and the\n"
+    "patch sites lie in a read-only page.\n"
     "\n"
     "A script is one command per line; words are separated by blanks, \"quotes\" group words and #\n"
     "starts a comment. Paths are relative to the game folder.\n"
@@ -80,6 +88,23 @@ bool playArgs(std::vector<std::string> args, int& stage, long& frames) {
     return true;
 }
 
+// A build no profile knows: the plug-in runs with every page of host memory inaccessible, so any read
+// or write of it ends the run; afterwards the lists and patch sites must be as the host left them.
+int runUnknownHost(sim::Script& script, std::istream& in, const std::string& source) {
+    const auto before = sim::listenerCounts();  // the host's own nodes
+    if (!sim::lockHostMemory(true)) {
+        std::cerr << "korvane-sim: cannot make host memory inaccessible\n";
+        return sim::kExitScriptError;
+    }
+    const int code = script.run(in, source);
+    sim::lockHostMemory(false);
+    const bool untouched = sim::listenerCounts() == before && !sim::constantSitePatched() && !sim::codeSitePatched() &&
+                           sim::code().frameDrawCall == &sim::frameDraw;
+    std::cout << (untouched ? "host memory untouched: no listener, no patch\n"
+                            : "host memory changed by the plug-in\n");
+    return untouched ? code : sim::kExitFault;
+}
+
 int finish(int code) {
     std::cout.flush();
     std::fflush(stdout);
@@ -107,7 +132,19 @@ int main(int argc, char** argv) {
         std::cout << kUsage << kAbout << script.helpText() << "\nplay: " << sim::kPlayControls << kExitCodes;
         return sim::kExitOk;
     }
-    std::vector<std::string> rest(argv + std::min(argc, 2), argv + argc);
+    std::vector<std::string> all(argv + std::min(argc, 1), argv + argc);
+    if (all.size() >= 2 && all[0] == "--host-profile") {
+        sim::setHostProfileName(all[1]);
+        all.erase(all.begin(), all.begin() + 2);
+    }
+    command = all.empty() ? "" : all[0];
+    std::vector<std::string> rest(all.begin() + std::min<size_t>(all.size(), 1), all.end());
+    if (command == "write-host-profiles" && rest.size() == 1) {
+        std::string error;
+        if (sim::writeHostProfiles(rest[0], error)) return sim::kExitOk;
+        std::cerr << "korvane-sim: " << error << "\n";
+        return sim::kExitScriptError;
+    }
     bool live = false;
     if (!rest.empty() && rest.front() == "--live") {
         live = true;
@@ -151,6 +188,7 @@ int main(int argc, char** argv) {
         return sim::kExitScriptError;
     }
     if (!sim::placeHostMemory()) return sim::kExitScriptError;
+    if (sim::playsUnknownHost()) return finish(runUnknownHost(script, *in, source));
     if (play) return finish(sim::play(script, playStage, playFrames));
     if (demo && !sim::iniValue("Maps/tracks.ini", "Map01", "TrackName", "").empty())
         demoText.str(std::string(sim::kDemoScript) + sim::kDemoStageScript);

@@ -48,34 +48,4 @@ int32_t realCounter(int64_t* out) {
 
 uint32_t realTickCount() { return static_cast<uint32_t>(clockNanos() / 1000000); }
 
-void bindHostFunctions(rbr::abi::HostFunctions& f) {
-    f = {};
-    f.listenerInit = &listenerInit;
-    f.addListener = &addListener;
-    f.addListenerForMode = &addListenerForMode;
-    f.unlinkListener = &unlinkListener;
-    f.alloc = &hostAlloc;
-    f.free = &hostFree;
-    f.stageLocation = &stageLocation;
-    f.carSpeed = &carSpeed;
-    f.playSample = &playSample;
-    f.pauseSounds = &pauseSounds;
-    f.stopCoDriverSounds = &stopCoDriverSounds;
-    f.placeCar = &placeCar;
-    f.replayStep = &replayStep;
-    f.replayRestart = &replayRestart;
-    f.replaySeekEnd = &replaySeekEnd;
-    f.detachReplaySound = &detachReplaySound;
-    f.drawHud = &drawHud;
-    f.textLookup = &hostText;
-    f.bankSample = &bankSample;
-    f.releaseBank = &releaseBank;
-    f.frameDraw = &frameDraw;
-    f.damageContainerInit = &damageContainerInit;
-    f.damageContainerDestroy = &damageContainerDestroy;
-    f.tyreObjectInit = &tyreObjectInit;
-    f.wheelObjectInit = &wheelObjectInit;
-    f.buildCameraRecord = &buildCameraRecord;
-}
-
 }  // namespace sim

@@ -1,15 +1,13 @@
 #pragma once
-// The table of host functions in the image, and the host's own per-frame drawing and clocks that the
-// code page points to (the plug-in may redirect them).
+// The host's own per-frame drawing and clocks that the code page points to (the plug-in may redirect
+// them).
 #include <cstdint>
 
-#include "core/host/HostImage.h"
+#include "core/host/HostRecords.h"
 
 namespace sim {
 
-void bindHostFunctions(rbr::abi::HostFunctions& table);
-
-// The host's per-frame drawing call (reached through HostCode::frameDrawCall), made on the host's
+// The host's per-frame drawing call (reached through the frameDrawCall patch site), made on the host's
 // frame object; a call with any other object is a fault of whoever redirected the call site.
 void RBR_THISCALL frameDraw(rbr::abi::HostFrameObject* self);
 rbr::abi::HostFrameObject* frameObject();

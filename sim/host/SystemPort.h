@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/host/HostImage.h"
 
 namespace sim::port {
 
@@ -20,9 +19,17 @@ void* loadedModule(const std::string& path);
 // Load address of this executable.
 uintptr_t executableBase();
 
-// Memory for the host image and the patch page at their offsets from executableBase(). False with a
-// message on stderr when they cannot be placed there.
-bool placeHostRegions(rbr::abi::HostImage*& image, rbr::abi::HostCode*& code);
+// The writable host region and the read-only page of patch sites at their offsets from
+// executableBase() (kHostRegion, kCodeRegion). False with a message on stderr when they are not there.
+bool hostRegions(uint8_t*& region, uint8_t*& code);
+
+// This program's identity lines for a profile ("format = ..." ...), as the build `stamp` differs from its
+// file (0: the file's own), and putting that stamp on the identity in memory, where the plug-in reads it.
+std::string identityBlock(uint8_t stamp);
+bool stampIdentity(uint8_t stamp);
+
+// Makes whole pages inaccessible, or readable and writable again.
+bool setPagesAccessible(void* address, size_t size, bool accessible);
 
 // Page protection of the patch page (read-only as in the game; writable while the host binds it).
 bool setPageWritable(const void* address, bool writable);

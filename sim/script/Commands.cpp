@@ -10,6 +10,7 @@
 
 #include "host/Allocator.h"
 #include "host/EventHub.h"
+#include "host/HostFunctions.h"
 #include "host/HostMemory.h"
 #include "host/IniFile.h"
 #include "host/MenuRecorder.h"
@@ -168,7 +169,7 @@ void addCommands(Script& script) {
                    char bytes[16];
                    std::snprintf(bytes, sizeof bytes, "%02x %02x", c.codeSite[0], c.codeSite[1]);
                    std::cout << "patch code " << bytes << (codeSitePatched() ? " patched" : " original") << "\n";
-                   std::cout << "patch frameDraw " << (c.frameDrawCall == image().functions.frameDraw ? "original" : "redirected")
+                   std::cout << "patch frameDraw " << (c.frameDrawCall == &frameDraw ? "original" : "redirected")
                              << "\n";
                    return true;
                });

@@ -12,7 +12,7 @@ namespace sim {
 
 namespace {
 
-rbr::abi::HostDashboard g_dashboard;
+DashboardRecord g_dashboard;
 
 bool parseInt(const std::string& text, long& value) {
     char* end = nullptr;

@@ -26,7 +26,7 @@ struct Corner {
 };
 
 struct Car {
-    rbr::abi::HostCar host{};
+    CarRecord host{};
     std::vector<Corner> corners;  // sorted by location
     std::vector<HostFrame> frames;
     float location = 0;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/host/HostImage.h"
+#include "host/HostObjects.h"
 #include "pacenotes/PaceNoteRecord.h"
 
 namespace sim {

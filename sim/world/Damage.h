@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/host/HostImage.h"
+#include "host/HostObjects.h"
 
 namespace sim {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The host's clocks and the pace of its replays. The host reads the time only through its import
-// slots (HostCode: the executable's and "HedgeHog3D.DLL"'s performance counter and tick count), so a
+// slots (patch sites: the executable's and "HedgeHog3D.DLL"'s performance counter and tick count), so a
 // plug-in that points the slots at clocks of its own changes how fast a replay plays.
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/host/HostImage.h"
+#include "host/HostObjects.h"
 #include "pacenotes/PaceNoteRecord.h"
 
 namespace sim {

@@ -48,10 +48,8 @@ CameraManager::CameraManager()
     : EventSet(EventNamespace),
       cameraListener_([this](void*) { onCarCameras(); }, this),
       cameraSwitchListener_([this](void* argument) { onCameraSwitch(argument); }, this) {
-    if (abi::HostImage* image = hostImage()) {
-        addListener(&image->lists.camera, cameraListener_);
-        addListener(&image->lists.cameraSwitch, cameraSwitchListener_);
-    }
+    addListener(HostValue::CameraList, cameraListener_);
+    addListener(HostValue::CameraSwitchList, cameraSwitchListener_);
     loadLibrary();
     for (int camera = 3; camera <= 5; ++camera) cameraConfigNames_[camera] = upper(cameraSectionName(camera));
 }

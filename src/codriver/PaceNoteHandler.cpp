@@ -83,10 +83,8 @@ PaceNoteHandler::PaceNoteHandler()
       gameModeListener_([this](void* argument) {
           if (argument) onGameMode(*static_cast<const int32_t*>(argument));
       }, this) {
-    if (abi::HostImage* image = hostImage()) {
-        addListener(&image->lists.position, positionListener_);
-        addListener(&image->lists.gameMode, gameModeListener_);
-    }
+    addListener(HostValue::PositionList, positionListener_);
+    addListener(HostValue::GameModeList, gameModeListener_);
 }
 
 void PaceNoteHandler::onPosition(float rawPosition) {

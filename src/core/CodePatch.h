@@ -10,11 +10,15 @@ namespace rbr {
 class CodePatch {
 public:
     // Copies newBytes and what the target holds now. A null address gives a patch that never applies.
-    CodePatch(size_t size, void* address, const void* newBytes);
+    // With `expected` (one entry per byte, -1 for any byte), the patch writes only over those bytes:
+    // a host build that holds something else there is left alone.
+    CodePatch(size_t size, void* address, const void* newBytes, std::vector<int16_t> expected = {});
 
     // True when the target holds the new bytes afterwards (at once, without writing, if it already does).
     bool apply();
     bool isApplied() const;
+    // False when the target held neither the expected bytes nor the new ones when the record was made.
+    bool siteMatches() const { return siteMatches_; }
 
     void* address() const { return address_; }
     size_t size() const { return newBytes_.size(); }
@@ -25,6 +29,7 @@ private:
     uint8_t* address_;
     std::vector<uint8_t> newBytes_;
     std::vector<uint8_t> savedBytes_;
+    bool siteMatches_ = true;
 };
 
 }  // namespace rbr

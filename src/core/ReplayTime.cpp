@@ -26,12 +26,9 @@ uint32_t KORVANE_WINAPI scaledTickEntry() { return timeScaler().scaledTickCount(
 }  // namespace
 
 TimeScaler::TimeScaler() {
-    if (abi::HostImage* image = hostImage()) gameModeSource_ = &image->gameMode;
     // Read the slots before anything patches them: they hold the host's real clocks.
-    if (abi::HostCode* code = hostCode()) {
-        realCounter_ = code->exeCounterImport;
-        realTick_ = code->exeTickImport;
-    }
+    realCounter_ = hostPatchSiteTarget(HostPatchSite::ExeCounterImport);
+    realTick_ = hostPatchSiteTarget(HostPatchSite::ExeTickImport);
     counterFrequency_ = platform::performanceFrequency();
     lastCounter_ = counterSum_ = readCounter();
     lastTick_ = tickSum_ = readTick();
@@ -48,7 +45,8 @@ uint32_t TimeScaler::readTick() {
 }
 
 bool TimeScaler::scaling() const {
-    return gameModeSource_ && *gameModeSource_ == gamemode::Replay && speed_ > 0.0f && speed_ != 1.0f;
+    // The game mode is looked up on every read: its place may lie behind a host pointer.
+    return gameMode() == gamemode::Replay && speed_ > 0.0f && speed_ != 1.0f;
 }
 
 int32_t TimeScaler::scaledCounter(int64_t* out) {
@@ -71,17 +69,25 @@ uint32_t TimeScaler::scaledTickCount() {
 }
 
 void TimeScaler::install() {
-    abi::HostCode* code = hostCode();
-    if (!code) return;
     void* counter = reinterpret_cast<void*>(&scaledCounterEntry);
     void* tick = reinterpret_cast<void*>(&scaledTickEntry);
-    void* slots[4] = {&code->exeCounterImport, &code->dllCounterImport, &code->exeTickImport, &code->dllTickImport};
+    const HostPatchSite sites[4] = {HostPatchSite::ExeCounterImport, HostPatchSite::DllCounterImport,
+                                    HostPatchSite::ExeTickImport, HostPatchSite::DllTickImport};
     void* const* targets[4] = {&counter, &counter, &tick, &tick};
+    bool refused = false;
     for (int i = 0; i < 4; ++i) {
         if (patches_[i]) continue;
-        patches_[i] = std::make_unique<CodePatch>(sizeof(void*), slots[i], targets[i]);
-        patches_[i]->apply();
+        patches_[i] = hostPatch(sites[i], targets[i], sizeof(void*));
+        if (patches_[i] && !patches_[i]->siteMatches() && !refused) {
+            refused = true;
+            reportRefusedPatch(sites[i], "the replay speed control");
+        }
     }
+    // The clocks change together or not at all: a replay at half speed in the executable and at full
+    // speed in its graphics DLL would be worse than none.
+    if (refused) return;
+    for (auto& patch : patches_)
+        if (patch) patch->apply();
 }
 
 TimeScaler& timeScaler() {
@@ -98,32 +104,42 @@ std::unique_ptr<ReplayPause>& replayPause() {
     return pause;
 }
 
+namespace {
+// The player's state and its four motion values, where the host's profile puts them.
+int32_t* stateOf(abi::HostReplay&) { return hostValueAs<int32_t>(HostValue::ReplayState); }
+float* motionOf(abi::HostReplay&) { return hostValueAs<float>(HostValue::ReplayMotion); }
+}  // namespace
+
 void restoreReplayMotion(abi::HostReplay& replay) {
     std::unique_ptr<ReplayPause>& pause = replayPause();
-    if (!pause) return;
-    for (int i = 0; i < 4; ++i) replay.motion[i] = pause->motion[i];
+    float* motion = motionOf(replay);
+    if (!pause || !motion) return;
+    for (int i = 0; i < 4; ++i) motion[i] = pause->motion[i];
     pause.reset();
 }
 
 void toggleReplayPause(abi::HostReplay& replay) {
     std::unique_ptr<ReplayPause>& pause = replayPause();
-    if (replay.state == kReplayPlaying) {
-        replay.state = kReplayPaused;
+    int32_t* state = stateOf(replay);
+    float* motion = motionOf(replay);
+    if (!state || !motion) return;
+    if (*state == kReplayPlaying) {
+        *state = kReplayPaused;
         if (!pause) {
             pause = std::make_unique<ReplayPause>();
             for (int i = 0; i < 4; ++i) {
-                pause->motion[i] = replay.motion[i];
-                replay.motion[i] = 0.0f;
+                pause->motion[i] = motion[i];
+                motion[i] = 0.0f;
             }
         }
         // Also when a record is left from a pause the host ended by itself: its sounds play again.
         pauseSounds(1);
-    } else if (replay.state == kReplayPaused) {
+    } else if (*state == kReplayPaused) {
         if (pause) {
             restoreReplayMotion(replay);
             pauseSounds(0);
         }
-        replay.state = kReplayPlaying;
+        *state = kReplayPlaying;
     }
 }
 
@@ -145,7 +161,8 @@ float framePosition(float location) {
 }
 
 int32_t seekReplay(abi::HostReplay& replay, float location) {
-    if (replay.state != kReplayPaused) return 1;
+    int32_t* state = stateOf(replay);
+    if (!state || *state != kReplayPaused) return 1;
     const float target = framePosition(location);
     const std::optional<float> raw = carRawPosition();
     abi::HostStage* stage = currentStage();
@@ -156,7 +173,7 @@ int32_t seekReplay(abi::HostReplay& replay, float location) {
         replayRestart();
         frame = 0;
     } else {
-        replay.state = kReplayPlaying;
+        *state = kReplayPlaying;
     }
     // The replay's own sounds stay quiet while frames are skipped.
     abi::HostListener* soundNode = detachReplaySound();
@@ -169,7 +186,7 @@ int32_t seekReplay(abi::HostReplay& replay, float location) {
         if (result != 0) break;
     }
     if (soundNode) reattachReplaySound(soundNode);
-    replay.state = kReplayPaused;
+    if (int32_t* now = stateOf(replay)) *now = kReplayPaused;  // looked up again after the host's steps
     if (result == 2) replaySeekEnd();
     return result;
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/CodePatch.h"
-#include "core/host/HostImage.h"
+#include "core/host/HostRecords.h"
 
 namespace rbr {
 
@@ -33,7 +33,6 @@ private:
     float speed_ = 1.0f;
     int64_t lastCounter_ = 0, counterSum_ = 0, counterFrequency_ = 0;
     uint32_t lastTick_ = 0, tickSum_ = 0;
-    const int32_t* gameModeSource_ = nullptr;
     // What the slots held before the patches: the real clocks the scaled ones read.
     void* realCounter_ = nullptr;
     void* realTick_ = nullptr;

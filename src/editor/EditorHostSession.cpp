@@ -17,14 +17,18 @@ constexpr float kJumpSpeed = 2.7777779f;
 }  // namespace
 
 void EditorHostSession::applyPatches() {
-    abi::HostCode* code = hostCode();
-    if (!code) return;
-    if (!constantPatch_) {
-        constantPatch_ = std::make_unique<CodePatch>(sizeof kHostConstant, &code->constantSite, &kHostConstant);
-        codePatch_ = std::make_unique<CodePatch>(sizeof kNoOperations, code->codeSite, kNoOperations);
+    if (!patchesMade_) {
+        patchesMade_ = true;
+        constantPatch_ = hostPatch(HostPatchSite::ConstantSite, &kHostConstant, sizeof kHostConstant);
+        codePatch_ = hostPatch(HostPatchSite::CodeSite, kNoOperations, sizeof kNoOperations);
+        // A build that holds other bytes there keeps its own code; the player is told which.
+        if (constantPatch_ && !constantPatch_->siteMatches())
+            reportRefusedPatch(HostPatchSite::ConstantSite, "the editor's change of the host constant");
+        if (codePatch_ && !codePatch_->siteMatches())
+            reportRefusedPatch(HostPatchSite::CodeSite, "the editor's change of the host code");
     }
-    constantPatch_->apply();
-    codePatch_->apply();
+    if (constantPatch_) constantPatch_->apply();
+    if (codePatch_) codePatch_->apply();
 }
 
 void EditorHostSession::onStageLoading() {
@@ -32,7 +36,7 @@ void EditorHostSession::onStageLoading() {
         bankReleased_ = true;
         if (hasCoDriverBank()) releaseBank();
     }
-    if (abi::HostReplay* replay = replayPlayer()) replay->stageLoadWord = 0;
+    if (auto* word = hostValueAs<int32_t>(HostValue::ReplayStageLoadWord)) *word = 0;
 }
 
 void EditorHostSession::jumpWhileDriving(float location, float frame) {

@@ -10,7 +10,8 @@ namespace rbr::pacenotes {
 
 class EditorHostSession {
 public:
-    // In the menus: (re)applies both patches; nothing without the host's code image.
+    // In the menus: (re)applies both patches; nothing for a patch site the host's profile does not give
+    // or whose bytes are not the expected ones (reported once).
     void applyPatches();
     // A stage loads: the co-driver bank is released the first time, the replay's stage-load word cleared.
     void onStageLoading();
@@ -20,6 +21,7 @@ public:
 
 private:
     bool bankReleased_ = false;
+    bool patchesMade_ = false;
     std::unique_ptr<CodePatch> constantPatch_;
     std::unique_ptr<CodePatch> codePatch_;
 };

@@ -41,7 +41,7 @@ PaceNoteManager::PaceNoteManager()
     // Made first, the channel is destroyed after the process-wide manager, which unsubscribes from it.
     FileDialogChannel::instance();
     setDefinitionLookup(&store_);
-    if (abi::HostImage* image = hostImage()) addListener(&image->lists.gameMode, gameModeListener_);
+    addListener(HostValue::GameModeList, gameModeListener_);
     PaceNoteHandler::getInstance();
 }
 

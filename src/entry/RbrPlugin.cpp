@@ -6,6 +6,7 @@
 
 #include "core/Settings.h"
 #include "core/host/Host.h"
+#include "core/host/HostBinding.h"
 #include "entry/Managers.h"
 
 namespace rbr {
@@ -68,7 +69,9 @@ abi::PluginObject* createPlugin(abi::HostGame* game) {
         // Defaults that cannot be written are not reported; reads fall back to them anyway.
     }
     try {
-        createManagers(EnableGuiSetting().read());
+        // An unknown game gets its page and nothing else: no listener, no patch, no GUI.
+        if (hostSupport() == HostSupport::Unchecked) bindHost();
+        if (hostSupport() == HostSupport::Known) createManagers(EnableGuiSetting().read());
     } catch (...) {
         // A manager that cannot start leaves the page: the host still lists the plug-in.
     }

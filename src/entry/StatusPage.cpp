@@ -3,6 +3,7 @@
 #include "core/LanguageStrings.h"
 #include "core/Settings.h"
 #include "core/Version.h"
+#include "core/host/HostBinding.h"
 
 namespace rbr {
 
@@ -28,6 +29,12 @@ void StatusPage::buildItems(PageItemList& list) {
     title->fontAttribute = std::make_shared<FontAttribute>(1);
     table->children.push_back(title);
 
+    if (hostSupport() == HostSupport::Unsupported) {
+        buildUnsupported(*table);
+        list.push_back(table);
+        return;
+    }
+
     table->children.push_back(text(20, 95, tr("Feature")));
     table->children.push_back(text(220, 95, tr("Status")));
 
@@ -48,6 +55,21 @@ void StatusPage::buildItems(PageItemList& list) {
 
     list.push_back(table);
     list.push_back(text(20, 185, std::string("Version ") + kVersion));
+}
+
+// Without a profile for this game nothing but the page runs; what the plug-in saw is shown so that a
+// player can report it.
+void StatusPage::buildUnsupported(GroupItem& table) {
+    auto sentence = text(20, 95, kUnsupportedSentence);
+    sentence->colorAttribute = ColorAttribute::red();
+    table.children.push_back(sentence);
+    table.children.push_back(text(20, 125, "Game seen: " + hostIdentitySeen()));
+    float y = 140;
+    for (const std::string& error : hostProfileErrors()) {
+        table.children.push_back(text(20, y, "Profile refused: " + error));
+        y += 15;
+    }
+    table.children.push_back(text(20, y + 15, std::string("Version ") + kVersion));
 }
 
 }  // namespace rbr

@@ -8,6 +8,12 @@ class StatusPage : public MenuPage {
 public:
     StatusPage();
     void buildItems(PageItemList& list) override;
+
+private:
+    void buildUnsupported(GroupItem& table);
 };
+
+inline constexpr const char* kUnsupportedSentence =
+    "This game version is not supported by Korvane: it stays switched off.";
 
 }  // namespace rbr

@@ -22,9 +22,9 @@ void sortByLocation(std::vector<PaceNoteRecord>& records) {
 }  // namespace
 
 std::optional<PaceNoteList> PaceNoteList::current() {
-    abi::HostStage* stage = currentStage();
-    if (!stage) return std::nullopt;
-    return PaceNoteList(stage->paceNotes);
+    abi::HostPaceNoteTable* table = stagePaceNotes();
+    if (!table) return std::nullopt;
+    return PaceNoteList(*table);
 }
 
 int PaceNoteList::count() const {

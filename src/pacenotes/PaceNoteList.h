@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/host/HostImage.h"
+#include "core/host/HostRecords.h"
 #include "pacenotes/PaceNoteRecord.h"
 
 namespace rbr::pacenotes {

@@ -50,11 +50,9 @@ DamagedObjectManager::DamagedObjectManager()
     fillNames();
     if (containerBuilt_) replaceTyresAndWheels();
     fillDetails();
-    if (abi::HostImage* image = hostImage()) {
-        addListener(&image->lists.gameMode, gameModeListener_);
-        addListener(&image->lists.position, positionListener_);
-        addListener(&image->lists.damage, damageListener_);
-    }
+    addListener(HostValue::GameModeList, gameModeListener_);
+    addListener(HostValue::PositionList, positionListener_);
+    addListener(HostValue::DamageList, damageListener_);
 }
 
 DamagedObjectManager::~DamagedObjectManager() {

@@ -126,7 +126,10 @@ void GameFolder::addStage(int number, const std::vector<rbr::pacenotes::PaceNote
     write("Maps/tracks.ini", ini + "[Map" + name + "]\nTrackName=Maps\\stage" + name + "\n");
 }
 
-SimResult GameFolder::run(const std::string& script) const { return start({"run", "-"}, script); }
+SimResult GameFolder::run(const std::string& script, const std::string& hostProfile) const {
+    if (hostProfile.empty()) return start({"run", "-"}, script);
+    return start({"--host-profile", hostProfile, "run", "-"}, script);
+}
 
 SimResult GameFolder::runProgram(const std::vector<std::string>& args) const { return start(args, ""); }
 

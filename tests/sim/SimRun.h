@@ -49,8 +49,8 @@ public:
     // A track file holding `notes` in its "Driveline" set, named by Maps/tracks.ini as stage `number`.
     void addStage(int number, const std::vector<rbr::pacenotes::PaceNoteRecord>& notes) const;
 
-    // Runs `korvane-sim run -` with the script on standard input.
-    SimResult run(const std::string& script) const;
+    // Runs `korvane-sim run -` with the script on standard input (as the build of that host profile).
+    SimResult run(const std::string& script, const std::string& hostProfile = "") const;
     // Runs korvane-sim with these arguments and nothing on standard input.
     SimResult runProgram(const std::vector<std::string>& args) const;
 

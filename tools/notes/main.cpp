@@ -15,6 +15,7 @@
 #include "core/Exception.h"
 #include "core/MessageReporter.h"
 #include "core/Settings.h"
+#include "core/host/HostIdentity.h"
 #include "dls/DlsFile.h"
 #include "editor/file/BtbFile.h"
 #include "editor/file/TsvFile.h"
@@ -50,6 +51,7 @@ const char* const kUsage =
     "  check TRACK.dls                the segment table and any problems of the file\n"
     "  check --speed SPEED TRACK.dls   also the notes the co-driver cannot say in time at that speed\n"
     "  report TRACK.dls --png OUT.png a picture of the calls along the stage and how early each ends\n"
+    "  host-identity GAME.exe         the identity block of a game executable, for a host profile\n"
     "\n"
     "Options (every command):\n"
     "  --game DIR   the game folder with Plugins/Korvane (definitions, language files, backups);\n"
@@ -106,6 +108,12 @@ const std::map<std::string, const char*> kCommandHelp = {
      "Drives the stage as check --speed does (default speed 20 m/s) and draws OUT.png: the speed along\n"
      "the stage, a bar per call at its note (green: ends at least --early seconds, default 1, before the\n"
      "car is there; amber: less; red: after), the point where each call is made, and the margins.\n"},
+    {"host-identity",
+     "usage: korvane-notes host-identity GAME.exe\n"
+     "Prints the [identity] section of a host profile for the executable: for a Windows program its\n"
+     "file size, the header's time stamp and image size and the hash of its first page; for an ELF\n"
+     "program its build id. Paste it into Plugins/Korvane/hosts/NAME.ini and add the values, functions\n"
+     "and patch sites of that build (see the README). Exit code 3 when the file is neither.\n"},
 };
 
 struct Options {
@@ -407,6 +415,18 @@ int report(const Options& options) {
     return Ok;
 }
 
+// The identity block, ready to paste into a profile.
+int hostIdentity(const std::string& file) {
+    std::string why;
+    const std::optional<rbr::HostIdentity> identity = rbr::identifyFile(file, why);
+    if (!identity) {
+        error(file, why);
+        return CannotRead;
+    }
+    std::printf("[identity]\nname = %s\n%s", fs::path(file).filename().string().c_str(), identity->block().c_str());
+    return Ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -472,7 +492,10 @@ int main(int argc, char** argv) {
         std::fputs(helpText->second, stdout);
         return Ok;
     }
-    const size_t wanted = options.command == "list" || options.command == "check" || options.command == "report" ? 1 : 2;
+    const size_t wanted = options.command == "list" || options.command == "check" || options.command == "report" ||
+                                  options.command == "host-identity"
+                              ? 1
+                              : 2;
     if (options.files.size() != wanted) {
         std::fputs(helpText->second, stderr);
         return Usage;
@@ -490,6 +513,7 @@ int main(int argc, char** argv) {
         return Usage;
     }
     try {
+        if (options.command == "host-identity") return hostIdentity(options.files[0]);
         if (options.command == "list") return list(options);
         if (options.command == "export-btb") return exportFile(options, true);
         if (options.command == "export-tsv") return exportFile(options, false);

@@ -191,3 +191,27 @@ TEST_F(NotesToolTest, ErrorsNameTheFileAndExitWithTheirCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The identity block a profile writer pastes is the one the simulator's own standard profile carries.
+TEST(HostIdentityTool, PrintsTheIdentityBlockOfAnExecutable) {
+    const fs::path sim = fs::path(KORVANE_GAME_DIR) / "korvane-sim";
+    const ToolRun r = run("korvane-notes", "host-identity " + quote(sim.string()));
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(fs::path(KORVANE_GAME_DIR) / "Plugins/Korvane/hosts/standard.ini");
+    const std::string profile((std::istreambuf_iterator<char>(in)), {});
+    const size_t format = r.output.find("format = elf\nbuildId = ");
+    ASSERT_NE(format, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.rfind("[identity]\nname = korvane-sim\n", 0), 0u) << r.output;
+    EXPECT_NE(profile.find(r.output.substr(format)), std::string::npos) << r.output << profile;
+
+    const fs::path text = fs::temp_directory_path() / "korvane-not-a-program.txt";
+    std::ofstream(text) << "notes";
+    const ToolRun bad = run("korvane-notes", "host-identity " + quote(text.string()));
+    EXPECT_EQ(bad.code, 3);
+    EXPECT_NE(bad.output.find("neither a PE executable nor an ELF program"), std::string::npos) << bad.output;
+    fs::remove(text);
+}
+
+}  // namespace

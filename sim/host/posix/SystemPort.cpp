@@ -1,5 +1,7 @@
 #include "host/SystemPort.h"
 
+#include <elf.h>
+
 #include <dlfcn.h>
 #include <malloc.h>
 #include <link.h>
@@ -12,15 +14,88 @@
 #include <cstring>
 #include <fstream>
 
+#include "host/HostLayouts.h"
+
 namespace sim::port {
 
-using rbr::abi::HostCode;
-using rbr::abi::HostImage;
+namespace {
+// The linker places these sections at kHostRegion / kCodeRegion (see sim/CMakeLists.txt).
+struct alignas(4096) Region {
+    uint8_t bytes[kHostRegionSize];
+};
+struct alignas(4096) CodePage {
+    uint8_t bytes[kCodeRegionSize];
+};
+__attribute__((section(".rbrhost"))) Region g_region{};
+// Nothing with relocations here, so the section stays read-only; the host fills it at start.
+__attribute__((section(".rbrcode"))) const CodePage g_code{};
 
-// The linker places these sections at kHostImageOffset / kHostCodeOffset (see sim/CMakeLists.txt).
-__attribute__((section(".rbrhost"))) HostImage g_image{};
-// Only values without relocations here, so the section stays read-only; the host fills it at start.
-__attribute__((section(".rbrcode"))) const HostCode g_code{};
+// The GNU build-id note's bytes of this program, in memory.
+uint8_t* buildId(size_t& size) {
+    struct Found {
+        uint8_t* bytes = nullptr;
+        size_t size = 0;
+    } found;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            auto* f = static_cast<Found*>(out);
+            for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+                if (ph.p_type != PT_NOTE) continue;
+                auto* at = reinterpret_cast<uint8_t*>(info->dlpi_addr + ph.p_vaddr);
+                uint8_t* end = at + ph.p_memsz;
+                while (at + sizeof(ElfW(Nhdr)) <= end) {
+                    auto* note = reinterpret_cast<ElfW(Nhdr)*>(at);
+                    uint8_t* name = at + sizeof(ElfW(Nhdr));
+                    uint8_t* desc = name + ((note->n_namesz + 3) & ~3u);
+                    if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
+                        f->bytes = desc;
+                        f->size = note->n_descsz;
+                        return 1;
+                    }
+                    at = desc + ((note->n_descsz + 3) & ~3u);
+                }
+            }
+            return 1;  // the first entry is the main program
+        },
+        &found);
+    size = found.size;
+    return found.bytes;
+}
+
+bool protect(void* address, size_t size, int flags) {
+    const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<uintptr_t>(address) & ~(pageSize - 1);
+    const auto to = (reinterpret_cast<uintptr_t>(address) + size + pageSize - 1) & ~(pageSize - 1);
+    return mprotect(reinterpret_cast<void*>(from), to - from, flags) == 0;
+}
+}  // namespace
+
+std::string identityBlock(uint8_t stamp) {
+    size_t size = 0;
+    const uint8_t* id = buildId(size);
+    std::string hex;
+    char buf[3];
+    for (size_t i = 0; i < size; ++i) {
+        std::snprintf(buf, sizeof buf, "%02x", i + 1 == size ? id[i] ^ stamp : id[i]);
+        hex += buf;
+    }
+    return "format = elf\nbuildId = " + hex + "\n";
+}
+
+bool stampIdentity(uint8_t stamp) {
+    size_t size = 0;
+    uint8_t* id = buildId(size);
+    if (!id || size == 0) return false;
+    if (stamp == 0) return true;
+    if (!protect(id + size - 1, 1, PROT_READ | PROT_WRITE)) return false;
+    id[size - 1] ^= stamp;
+    return protect(id + size - 1, 1, PROT_READ);
+}
+
+bool setPagesAccessible(void* address, size_t size, bool accessible) {
+    return protect(address, size, accessible ? PROT_READ | PROT_WRITE : PROT_NONE);
+}
 
 bool enterGameFolder() {
     char path[PATH_MAX];
@@ -62,20 +137,20 @@ uintptr_t executableBase() {
     return base;
 }
 
-bool placeHostRegions(HostImage*& image, HostCode*& code) {
+bool hostRegions(uint8_t*& region, uint8_t*& code) {
     const uintptr_t base = executableBase();
-    const auto imageAt = reinterpret_cast<uintptr_t>(&g_image);
+    const auto regionAt = reinterpret_cast<uintptr_t>(&g_region);
     const auto codeAt = reinterpret_cast<uintptr_t>(&g_code);
-    if (imageAt != base + rbr::abi::kHostImageOffset || codeAt != base + rbr::abi::kHostCodeOffset) {
+    if (regionAt != base + kHostRegion || codeAt != base + kCodeRegion) {
         std::fprintf(stderr,
-                     "korvane-sim: host memory misplaced: image at base+0x%lx (want 0x%lx), code at base+0x%lx "
+                     "korvane-sim: host memory misplaced: region at base+0x%lx (want 0x%lx), code at base+0x%lx "
                      "(want 0x%lx)\n",
-                     static_cast<unsigned long>(imageAt - base), static_cast<unsigned long>(rbr::abi::kHostImageOffset),
-                     static_cast<unsigned long>(codeAt - base), static_cast<unsigned long>(rbr::abi::kHostCodeOffset));
+                     static_cast<unsigned long>(regionAt - base), static_cast<unsigned long>(kHostRegion),
+                     static_cast<unsigned long>(codeAt - base), static_cast<unsigned long>(kCodeRegion));
         return false;
     }
-    image = &g_image;
-    code = const_cast<HostCode*>(&g_code);
+    region = g_region.bytes;
+    code = const_cast<uint8_t*>(g_code.bytes);
     return true;
 }
 

@@ -6,12 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
+#include <fstream>
+#include <vector>
+
+#include "core/host/IdentityHash.h"
+#include "host/HostLayouts.h"
 
 namespace sim::port {
-
-using rbr::abi::HostCode;
-using rbr::abi::HostImage;
 
 bool enterGameFolder() {
     char path[MAX_PATH];
@@ -50,18 +51,68 @@ void* commitAt(uintptr_t offset, size_t size) {
 }
 }  // namespace
 
-bool placeHostRegions(HostImage*& image, HostCode*& code) {
-    void* imageAt = commitAt(rbr::abi::kHostImageOffset, sizeof(HostImage));
-    void* codeAt = commitAt(rbr::abi::kHostCodeOffset, sizeof(HostCode));
-    if (!imageAt || !codeAt) {
+bool hostRegions(uint8_t*& region, uint8_t*& code) {
+    void* regionAt = commitAt(kHostRegion, kHostRegionSize);
+    void* codeAt = commitAt(kCodeRegion, kCodeRegionSize);
+    if (!regionAt || !codeAt) {
         std::fprintf(stderr, "korvane-sim: cannot place the host memory at base+0x%lx and base+0x%lx\n",
-                     static_cast<unsigned long>(rbr::abi::kHostImageOffset),
-                     static_cast<unsigned long>(rbr::abi::kHostCodeOffset));
+                     static_cast<unsigned long>(kHostRegion), static_cast<unsigned long>(kCodeRegion));
         return false;
     }
-    image = new (imageAt) HostImage{};
-    code = new (codeAt) HostCode{};
+    region = static_cast<uint8_t*>(regionAt);
+    code = static_cast<uint8_t*>(codeAt);
     return true;
+}
+
+namespace {
+// The header's time stamp of this program's image in memory.
+DWORD* timeStampField() {
+    auto* base = reinterpret_cast<uint8_t*>(executableBase());
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    return &nt->FileHeader.TimeDateStamp;
+}
+}  // namespace
+
+// A PE identity as the plug-in reads it: file size, time stamp, image size and the hash of the first
+// page (the headers, image base left out).
+std::string identityBlock(uint8_t stamp) {
+    auto* base = reinterpret_cast<uint8_t*>(executableBase());
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::ifstream file(std::string(path, n), std::ios::binary | std::ios::ate);
+    const unsigned long long fileSize = file ? static_cast<unsigned long long>(file.tellg()) : 0;
+    std::vector<uint8_t> page(4096, 0);
+    const size_t headers = nt->OptionalHeader.SizeOfHeaders < 4096 ? nt->OptionalHeader.SizeOfHeaders : 4096;
+    std::memcpy(page.data(), base, headers);
+    const size_t stampAt = reinterpret_cast<const uint8_t*>(&nt->FileHeader.TimeDateStamp) - base;
+    const size_t imageBaseAt = reinterpret_cast<const uint8_t*>(&nt->OptionalHeader.ImageBase) - base;
+    const DWORD stamped = nt->FileHeader.TimeDateStamp ^ stamp;
+    std::memcpy(page.data() + stampAt, &stamped, sizeof stamped);
+    std::memset(page.data() + imageBaseAt, 0, sizeof nt->OptionalHeader.ImageBase);
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "format = pe\nfileSize = %llu\ntimeStamp = 0x%08lx\nimageSize = 0x%08lx\nfirstPage = %016llx\n",
+                  fileSize, static_cast<unsigned long>(stamped),
+                  static_cast<unsigned long>(nt->OptionalHeader.SizeOfImage),
+                  static_cast<unsigned long long>(rbr::identityHash(page.data(), page.size())));
+    return buf;
+}
+
+bool stampIdentity(uint8_t stamp) {
+    if (stamp == 0) return true;
+    DWORD* field = timeStampField();
+    DWORD previous = 0;
+    if (!VirtualProtect(field, sizeof *field, PAGE_READWRITE, &previous)) return false;
+    *field ^= stamp;
+    DWORD ignored = 0;
+    return VirtualProtect(field, sizeof *field, previous, &ignored) != 0;
+}
+
+bool setPagesAccessible(void* address, size_t size, bool accessible) {
+    DWORD previous = 0;
+    return VirtualProtect(address, size, accessible ? PAGE_READWRITE : PAGE_NOACCESS, &previous) != 0;
 }
 
 bool setPageWritable(const void* address, bool writable) {

@@ -1,180 +1,192 @@
 #include "core/host/Host.h"
 
+#include <cstring>
+
+#include "core/CodePatch.h"
+#include "core/LogLine.h"
+#include "core/MessageReporter.h"
 #include "core/Settings.h"
+#include "core/exe/PrivateCopy.h"
+#include "core/host/HostBinding.h"
+#include "core/host/HostCall.h"
 #include "platform/Module.h"
 
 namespace rbr {
 
 namespace {
 
-struct HostBinding {
-    void* base = nullptr;                // the executable's load address once found
+struct HostGameSlot {
+    void* base = nullptr;                // the executable's load address (or its private copy) once found
+    std::string copyPath;                // the file of the private copy, when one stands in
     unsigned standInChanges = 0;         // of the platform's module stand-in when base was found
     abi::HostGame* game = nullptr;
 };
 
-HostBinding& binding() {
-    static HostBinding b;
-    return b;
+// A plain global: every host access reads the base, so no first-use guard in the way.
+HostGameSlot g_slot;
+HostGameSlot& slot() { return g_slot; }
+
+void* resolve(const HostPath& path) {
+    if (!path.given()) return nullptr;
+    const uintptr_t base = path.module == 0 ? reinterpret_cast<uintptr_t>(moduleBase()) : hostModuleBase(path.module);
+    return path.resolveFrom(base);
 }
 
-abi::HostFunctions* functions() {
-    abi::HostImage* image = hostImage();
-    return image ? &image->functions : nullptr;
+template <class T>
+T read(HostValue v, T none) {
+    const T* at = hostValueAs<T>(v);
+    return at ? *at : none;
+}
+
+template <class T>
+void write(HostValue v, T value) {
+    if (T* at = hostValueAs<T>(v)) *at = value;
 }
 
 }  // namespace
 
 void* moduleBase() {
-    HostBinding& b = binding();
+    HostGameSlot& s = slot();
     const unsigned changes = platform::moduleStandInChanges();
-    if (b.base && b.standInChanges == changes) return b.base;
-    b.standInChanges = changes;
+    if (s.base && s.standInChanges == changes) return s.base;
+    s.standInChanges = changes;
     const std::string name = RbrExeNameSetting().read();
-    b.base = platform::moduleHandle(name.c_str());
-    // Without the module the private copy of the executable would stand in; until it exists the base
-    // stays null and host operations are skipped.
-    return b.base;
+    s.base = platform::moduleHandle(name.c_str());
+    if (!s.base) {
+        // A process without the executable: a private copy of its file stands in. Its start-up runs
+        // only once the profile of its build is known (bindHost).
+        const std::string path = util::mem::findExecutable(name);
+        if (!path.empty() && (s.base = util::mem::loadPrivateCopy(path))) s.copyPath = path;
+    }
+    return s.base;
 }
 
-void* HostAddress::resolve() const {
-    void* base = moduleBase();
-    if (!base) return nullptr;
-    return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(base) + offset);
+const std::string& hostCopyPath() {
+    static const std::string none;
+    return slot().base ? slot().copyPath : none;
 }
 
-abi::HostImage* hostImage() {
-    return HostAddress{abi::kHostImageOffset}.as<abi::HostImage>();
+void* hostValue(HostValue value) {
+    const HostProfile* p = hostProfile();
+    return p ? resolve(p->value(value)) : nullptr;
 }
 
-abi::HostCode* hostCode() {
-    return HostAddress{abi::kHostCodeOffset}.as<abi::HostCode>();
+bool hostFunctionEntry(HostFunction f, void*& entry, void*& object, CallingConvention& convention) {
+    const HostProfile* p = hostProfile();
+    if (!p) return false;
+    const HostFunctionEntry& e = p->function(f);
+    entry = resolve(e.path);
+    if (!entry) return false;
+    object = nullptr;
+    if (e.object.given() && !(object = resolve(e.object))) return false;
+    convention = e.convention;
+    return true;
 }
 
-abi::HostGame* hostGame() { return binding().game; }
-void setHostGame(abi::HostGame* game) { binding().game = game; }
-
-int32_t gameMode() {
-    abi::HostImage* image = hostImage();
-    return image ? image->gameMode : 0;
+std::unique_ptr<CodePatch> hostPatch(HostPatchSite site, const void* newBytes, size_t size) {
+    const HostProfile* p = hostProfile();
+    if (!p) return nullptr;
+    const HostPatchEntry& e = p->patch(site);
+    void* at = resolve(e.path);
+    if (!at) return nullptr;
+    std::vector<int16_t> expected = e.bytes;
+    if (e.pointsTo.given()) {
+        const auto target = reinterpret_cast<uintptr_t>(resolve(e.pointsTo));
+        uint8_t bytes[sizeof target];
+        std::memcpy(bytes, &target, sizeof target);
+        expected.assign(bytes, bytes + sizeof bytes);
+    }
+    return std::make_unique<CodePatch>(size, at, newBytes, std::move(expected));
 }
 
-abi::HostStage* currentStage() {
-    abi::HostImage* image = hostImage();
-    return image ? image->currentStage : nullptr;
+void* hostPatchSiteTarget(HostPatchSite site) {
+    const HostProfile* p = hostProfile();
+    void* at = p ? resolve(p->patch(site).path) : nullptr;
+    void* target = nullptr;
+    if (at) std::memcpy(&target, at, sizeof target);
+    return target;
 }
 
-float calloutLeadTime() {
-    abi::HostImage* image = hostImage();
-    return image ? image->calloutLeadTime : 0.0f;
+void reportRefusedPatch(HostPatchSite site, const std::string& feature) {
+    const std::string text = std::string("The game's code at \"") + hostPatchSiteName(site) +
+                             "\" is not what its host profile expects, so " + feature + " stays off.";
+    LogLine line;
+    line.enabled = true;
+    line << "rbr::reportRefusedPatch() - " << text;
+    line.commit();
+    messageReporter().show("Korvane", text);
 }
+
+abi::HostGame* hostGame() { return slot().game; }
+void setHostGame(abi::HostGame* game) { slot().game = game; }
+
+int32_t gameMode() { return read<int32_t>(HostValue::GameMode, 0); }
+abi::HostStage* currentStage() { return read<abi::HostStage*>(HostValue::CurrentStage, nullptr); }
+abi::HostPaceNoteTable* stagePaceNotes() { return hostValueAs<abi::HostPaceNoteTable>(HostValue::StagePaceNotes); }
+float calloutLeadTime() { return read<float>(HostValue::CalloutLeadTime, 0.0f); }
 
 std::optional<float> carRawPosition() {
-    abi::HostImage* image = hostImage();
-    if (!image || !image->car) return std::nullopt;
-    return image->car->rawPosition;
+    const float* at = hostValueAs<float>(HostValue::CarRawPosition);
+    if (!at) return std::nullopt;
+    return *at;
 }
 
-abi::HostReplay* replayPlayer() {
-    abi::HostImage* image = hostImage();
-    return image ? &image->replay : nullptr;
-}
-
-void* graphicsDevice() {
-    abi::HostImage* image = hostImage();
-    return image ? image->graphicsDevice : nullptr;
-}
-
-void* mainWindow() {
-    abi::HostImage* image = hostImage();
-    return image ? image->mainWindow : nullptr;
-}
-
-uint8_t* playerCar() {
-    abi::HostImage* image = hostImage();
-    return image ? image->playerCar : nullptr;
-}
-
-int32_t currentCamera() {
-    abi::HostImage* image = hostImage();
-    return image ? image->currentCamera : 0;
-}
-
-int32_t currentCarIndex() {
-    abi::HostImage* image = hostImage();
-    return image ? image->currentCarIndex : 0;
-}
-
-int32_t replayStepCounter() {
-    abi::HostImage* image = hostImage();
-    return image ? image->replayStepCounter : 0;
-}
+abi::HostReplay* replayPlayer() { return hostValueAs<abi::HostReplay>(HostValue::ReplayPlayer); }
+void* graphicsDevice() { return read<void*>(HostValue::GraphicsDevice, nullptr); }
+void* mainWindow() { return read<void*>(HostValue::MainWindow, nullptr); }
+uint8_t* playerCar() { return read<uint8_t*>(HostValue::PlayerCar, nullptr); }
+int32_t currentCamera() { return read<int32_t>(HostValue::CurrentCamera, 0); }
+int32_t currentCarIndex() { return read<int32_t>(HostValue::CurrentCarIndex, 0); }
+int32_t replayStepCounter() { return read<int32_t>(HostValue::ReplayStepCounter, 0); }
 
 abi::HostCameraRecord* interiorCameraRecord(int camera) {
-    abi::HostImage* image = hostImage();
     const int index = camera - abi::kFirstInteriorCamera;
-    if (!image || index < 0 || index >= abi::kInteriorCameras) return nullptr;
-    return &image->interiorCameras[index];
+    if (index < 0 || index >= abi::kInteriorCameras) return nullptr;
+    auto* records = hostValueAs<abi::HostCameraRecord>(HostValue::InteriorCameras);
+    return records ? records + index : nullptr;
 }
 
-void setHideExterior(bool hide) {
-    if (abi::HostImage* image = hostImage()) image->hideExterior = hide ? 1 : 0;
-}
+void setHideExterior(bool hide) { write<uint8_t>(HostValue::HideExterior, hide ? 1 : 0); }
+void setCarViewMode(int32_t mode) { write<int32_t>(HostValue::CarViewMode, mode); }
 
-void setCarViewMode(int32_t mode) {
-    if (abi::HostImage* image = hostImage()) image->carViewMode = mode;
-}
-
-bool hasDashboardObject() {
-    abi::HostImage* image = hostImage();
-    return image && image->dashboard;
-}
+bool hasDashboardObject() { return hostValue(HostValue::MiniDashFloat) != nullptr; }
 
 DashPosition miniDashPosition() {
-    abi::HostImage* image = hostImage();
-    if (!image) return {};
-    if (image->dashboard) return {image->dashboard->miniDash, nullptr};
-    return {nullptr, image->miniDash};
+    if (auto* f = hostValueAs<float>(HostValue::MiniDashFloat)) return {f, nullptr};
+    return {nullptr, hostValueAs<int32_t>(HostValue::MiniDashInt)};
 }
 
 DashPosition fullDashPosition() {
-    abi::HostImage* image = hostImage();
-    if (!image) return {};
-    if (image->dashboard) return {image->dashboard->fullDash, nullptr};
-    return {nullptr, image->fullDash};
+    if (auto* f = hostValueAs<float>(HostValue::FullDashFloat)) return {f, nullptr};
+    return {nullptr, hostValueAs<int32_t>(HostValue::FullDashInt)};
 }
 
-bool calloutSuspended(const abi::HostStage* stage) { return stage && stage->calloutSuspended != 0; }
-
-int32_t stageNumber() {
-    abi::HostStage* stage = currentStage();
-    return stage ? stage->number : 0;
+// The stage's values are read through the current stage, which is the one callers hold.
+bool calloutSuspended(const abi::HostStage* stage) {
+    return stage && read<int32_t>(HostValue::CalloutSuspended, 0) != 0;
 }
+
+int32_t stageNumber() { return read<int32_t>(HostValue::StageNumber, 0); }
 
 std::string trackVariant() {
-    abi::HostStage* stage = currentStage();
-    if (!stage) return {};
+    const char* text = hostValueAs<char>(HostValue::TrackVariant);
+    if (!text) return {};
+    constexpr size_t kVariantChars = 16;
     size_t n = 0;
-    while (n < sizeof stage->variant && stage->variant[n]) ++n;
-    return std::string(stage->variant, n);
+    while (n < kVariantChars && text[n]) ++n;
+    return std::string(text, n);
 }
 
-float stageReferenceDistance() {
-    abi::HostStage* stage = currentStage();
-    return stage ? stage->referenceDistance : 0.0f;
-}
-
-bool hasCoDriverBank() {
-    abi::HostImage* image = hostImage();
-    return image && image->hasCoDriverBank != 0;
-}
+float stageReferenceDistance() { return read<float>(HostValue::StageReferenceDistance, 0.0f); }
+bool hasCoDriverBank() { return read<int32_t>(HostValue::CoDriverBank, 0) != 0; }
 
 const abi::HostFrame* recordedFrames(int32_t& count) {
     count = 0;
-    abi::HostImage* image = hostImage();
-    if (!image || !image->frames || image->frameCount <= 0) return nullptr;
-    count = image->frameCount;
-    return image->frames;
+    const abi::HostFrame* frames = read<const abi::HostFrame*>(HostValue::RecordedFrames, nullptr);
+    const int32_t n = read<int32_t>(HostValue::RecordedFrameCount, 0);
+    if (!frames || n <= 0) return nullptr;
+    count = n;
+    return frames;
 }
 
 float recordedLength() {
@@ -186,139 +198,79 @@ float recordedLength() {
     return length;
 }
 
-float stageClock() {
-    abi::HostImage* image = hostImage();
-    return image ? image->stageClock : 0.0f;
-}
-
-void setStageClock(float seconds) {
-    if (abi::HostImage* image = hostImage()) image->stageClock = seconds;
-}
+float stageClock() { return read<float>(HostValue::StageClock, 0.0f); }
+void setStageClock(float seconds) { write<float>(HostValue::StageClock, seconds); }
 
 void setSplitTime(int index, float seconds) {
-    abi::HostImage* image = hostImage();
-    constexpr int kSplits = static_cast<int>(sizeof image->splitTimes / sizeof image->splitTimes[0]);
-    if (image && index >= 0 && index < kSplits) image->splitTimes[index] = seconds;
+    constexpr int kSplits = 8;  // the host's table of split times
+    auto* splits = hostValueAs<float>(HostValue::SplitTimes);
+    if (splits && index >= 0 && index < kSplits) splits[index] = seconds;
 }
 
 void* hostAlloc(size_t size) {
-    abi::HostFunctions* f = functions();
-    return f && f->alloc ? f->alloc(static_cast<uint32_t>(size)) : nullptr;
+    return callHost<void*>(HostFunction::Alloc, nullptr, static_cast<uint32_t>(size));
 }
 
 void hostFree(void* block) {
-    abi::HostFunctions* f = functions();
-    if (block && f && f->free) f->free(block);
+    if (block) callHostVoid(HostFunction::Free, block);
 }
 
 float stageLocation(abi::HostStage* stage, float raw) {
-    abi::HostFunctions* f = functions();
-    return f && f->stageLocation ? f->stageLocation(stage, raw) : 0.0f;
+    return callHost<float>(HostFunction::StageLocation, 0.0f, stage, raw);
 }
 
-float carSpeed(abi::HostStage* stage) {
-    abi::HostFunctions* f = functions();
-    return f && f->carSpeed ? f->carSpeed(stage) : 0.0f;
-}
+float carSpeed(abi::HostStage* stage) { return callHost<float>(HostFunction::CarSpeed, 0.0f, stage); }
 
 void playSample(const void* bytes, uint32_t length) {
-    abi::HostFunctions* f = functions();
-    if (f && f->playSample) f->playSample(bytes, length, 0);
+    callHostVoid(HostFunction::PlaySample, bytes, length, int32_t{0});
 }
 
-void pauseSounds(int32_t flag) {
-    abi::HostFunctions* f = functions();
-    if (f && f->pauseSounds) f->pauseSounds(flag);
-}
-
-void stopCoDriverSounds() {
-    abi::HostFunctions* f = functions();
-    if (f && f->stopCoDriverSounds) f->stopCoDriverSounds();
-}
-
-void placeCar(float framePosition) {
-    abi::HostFunctions* f = functions();
-    if (f && f->placeCar) f->placeCar(framePosition);
-}
-
-int32_t replayStep() {
-    abi::HostFunctions* f = functions();
-    return f && f->replayStep ? f->replayStep() : 1;
-}
-
-void replayRestart() {
-    abi::HostFunctions* f = functions();
-    if (f && f->replayRestart) f->replayRestart();
-}
-
-void replaySeekEnd() {
-    abi::HostFunctions* f = functions();
-    if (f && f->replaySeekEnd) f->replaySeekEnd();
-}
-
-void drawHud() {
-    abi::HostFunctions* f = functions();
-    if (f && f->drawHud) f->drawHud();
-}
+void pauseSounds(int32_t flag) { callHostVoid(HostFunction::PauseSounds, flag); }
+void stopCoDriverSounds() { callHostVoid(HostFunction::StopCoDriverSounds); }
+void placeCar(float framePosition) { callHostVoid(HostFunction::PlaceCar, framePosition); }
+int32_t replayStep() { return callHost<int32_t>(HostFunction::ReplayStep, 1); }
+void replayRestart() { callHostVoid(HostFunction::ReplayRestart); }
+void replaySeekEnd() { callHostVoid(HostFunction::ReplaySeekEnd); }
+void drawHud() { callHostVoid(HostFunction::DrawHud); }
 
 const wchar_t* textLookup(const char* key) {
-    abi::HostFunctions* f = functions();
-    return f && f->textLookup ? f->textLookup(key) : nullptr;
+    return callHost<const wchar_t*>(HostFunction::TextLookup, nullptr, key);
 }
 
 const void* bankSample(const char* name, int32_t index, uint32_t& length) {
     length = 0;
-    abi::HostFunctions* f = functions();
-    return f && f->bankSample ? f->bankSample(name, index, &length) : nullptr;
+    return callHost<const void*>(HostFunction::BankSample, nullptr, name, index, &length);
 }
 
-void releaseBank() {
-    abi::HostFunctions* f = functions();
-    if (f && f->releaseBank) f->releaseBank();
-}
+void releaseBank() { callHostVoid(HostFunction::ReleaseBank); }
 
 abi::HostListener* detachReplaySound() {
-    abi::HostFunctions* f = functions();
-    return f && f->detachReplaySound ? f->detachReplaySound() : nullptr;
+    return callHost<abi::HostListener*>(HostFunction::DetachReplaySound, nullptr);
 }
 
 void reattachReplaySound(abi::HostListener* node) {
-    abi::HostFunctions* f = functions();
-    abi::HostImage* image = hostImage();
-    if (f && f->addListener && image && node) f->addListener(&image->lists.replaySound, node);
+    auto* list = hostValueAs<abi::HostListenerList>(HostValue::ReplaySoundList);
+    if (list && node) callHostVoid(HostFunction::AddListener, list, node);
 }
 
 bool buildCameraRecord(float* record, const float* pos, const float* target, const float* up) {
-    abi::HostFunctions* f = functions();
-    if (!f || !f->buildCameraRecord) return false;
-    f->buildCameraRecord(record, pos, target, up);
-    return true;
+    return callHostVoid(HostFunction::BuildCameraRecord, record, pos, target, up);
 }
 
 bool damageContainerInit(abi::HostDamageContainer& container) {
-    abi::HostFunctions* f = functions();
-    if (!f || !f->damageContainerInit) return false;
-    f->damageContainerInit(&container);
-    return true;
+    return callHostVoid(HostFunction::DamageContainerInit, &container);
 }
 
 void damageContainerDestroy(abi::HostDamageContainer& container) {
-    abi::HostFunctions* f = functions();
-    if (f && f->damageContainerDestroy) f->damageContainerDestroy(&container);
+    callHostVoid(HostFunction::DamageContainerDestroy, &container);
 }
 
 bool tyreObjectInit(abi::HostDamagedObject* object, int32_t partId, int32_t corner) {
-    abi::HostFunctions* f = functions();
-    if (!f || !f->tyreObjectInit) return false;
-    f->tyreObjectInit(object, partId, corner);
-    return true;
+    return callHostVoid(HostFunction::TyreObjectInit, object, partId, corner);
 }
 
 bool wheelObjectInit(abi::HostDamagedObject* object, int32_t partId, int32_t corner) {
-    abi::HostFunctions* f = functions();
-    if (!f || !f->wheelObjectInit) return false;
-    f->wheelObjectInit(object, partId, corner);
-    return true;
+    return callHostVoid(HostFunction::WheelObjectInit, object, partId, corner);
 }
 
 }  // namespace rbr

@@ -1,35 +1,45 @@
 #pragma once
-// The plug-in's way into the host: the game interface object, host values and host functions at
-// fixed offsets from the host executable's load address (the address is looked up once and kept; each
-// host location is computed from it on every use), and thin operations over them. Every operation gives a neutral value while the host
-// executable is not found, so callers never touch memory that is not there.
+// The plug-in's way into the host: the game interface object, and thin operations over the host values
+// and functions. Each host location comes from the host's profile and is resolved on every use (the
+// executable's load address is looked up once and kept). Every operation gives a neutral value while
+// the host is not known or a pointer on the way is null, so callers never touch memory that is not there.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "core/host/HostImage.h"
+#include <memory>
+
+#include "core/host/HostProfile.h"
+#include "core/host/HostRecords.h"
 
 namespace rbr {
 
-// Load address of the host executable (the module named by "rbrExeName" in Stonefly.ini); null while
-// the process has no such module. Kept once found (until the platform's module stand-in changes); a
-// miss is retried on the next call.
+class CodePatch;
+
+// Load address of the host executable (the module named by "rbrExeName" in Stonefly.ini, else the
+// private copy of its file); null while there is neither. Kept once found (until the platform's
+// module stand-in changes); a miss is retried on the next call.
 void* moduleBase();
+// The file of the private copy when one stands in for the executable, else empty.
+const std::string& hostCopyPath();
 
-// A host location as an offset from moduleBase().
-struct HostAddress {
-    uintptr_t offset = 0;
-    // base + offset, or null while the base is unknown.
-    void* resolve() const;
-    template <class T>
-    T* as() const {
-        return static_cast<T*>(resolve());
-    }
-};
+// Where a host value lies now, or null (host not known, value not in its profile, a null pointer on
+// the way).
+void* hostValue(HostValue value);
+template <class T>
+T* hostValueAs(HostValue value) {
+    return static_cast<T*>(hostValue(value));
+}
 
-abi::HostImage* hostImage();      // moduleBase() + kHostImageOffset, or null
-abi::HostCode* hostCode();        // moduleBase() + kHostCodeOffset, or null
+// A patch of `size` bytes at a profile's patch site, which applies only over the bytes the profile
+// expects there; null when the host is not known or the profile has no such site.
+std::unique_ptr<CodePatch> hostPatch(HostPatchSite site, const void* newBytes, size_t size);
+// Tells the player (message box, Korvane.log) that a patch site did not hold the expected bytes, so
+// `feature` stays off.
+void reportRefusedPatch(HostPatchSite site, const std::string& feature);
+// What the site holds now as a pointer (the previous target of a redirected call); null without it.
+void* hostPatchSiteTarget(HostPatchSite site);
 
 abi::HostGame* hostGame();        // the game interface handed to RBR_CreatePlugin
 void setHostGame(abi::HostGame* game);
@@ -58,6 +68,7 @@ struct DashPosition {
 };
 DashPosition miniDashPosition();
 DashPosition fullDashPosition();
+abi::HostPaceNoteTable* stagePaceNotes();    // null without a stage
 bool calloutSuspended(const abi::HostStage* stage);
 int32_t stageNumber();                         // 0 without a stage
 std::string trackVariant();                    // empty without a stage

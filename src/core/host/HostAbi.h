@@ -69,7 +69,7 @@ struct HostListenerSlots {
     void(RBR_THISCALL* invoke)(HostListener* self, void* argument);
 };
 // Link fields are the host's; the node initialiser, the list insertions and the unlink are host
-// functions (see HostImage.h), so the plug-in never touches next/prev itself.
+// functions (see HostProfile.h), so the plug-in never touches next/prev itself.
 struct HostListener {
     const HostListenerSlots* slots;
     HostListener* next;

@@ -1,6 +1,7 @@
 #include "core/host/HostListener.h"
 
 #include "core/host/Host.h"
+#include "core/host/HostCall.h"
 
 namespace rbr {
 
@@ -8,8 +9,7 @@ const abi::HostListenerSlots HostListenerNode::kSlots = {&HostListenerNode::slot
                                                          &HostListenerNode::slotInvoke};
 
 HostListenerNode::HostListenerNode(Callback cb, void* ownerObject) : abi::HostListener{}, callback(std::move(cb)) {
-    abi::HostImage* image = hostImage();
-    if (image && image->functions.listenerInit) image->functions.listenerInit(this);
+    callHostVoid(HostFunction::ListenerInit, static_cast<abi::HostListener*>(this));
     slots = &kSlots;
     owner = ownerObject;
 }
@@ -22,8 +22,7 @@ HostListenerNode::~HostListenerNode() {
 }
 
 void HostListenerNode::unlink() {
-    abi::HostImage* image = hostImage();
-    if (image && image->functions.unlinkListener) image->functions.unlinkListener(this);
+    callHostVoid(HostFunction::UnlinkListener, static_cast<abi::HostListener*>(this));
 }
 
 // The node belongs to its owner's object, so the host dropping it only takes it out of its list.
@@ -43,18 +42,14 @@ void RBR_THISCALL HostListenerNode::slotInvoke(abi::HostListener* self, void* ar
     }
 }
 
-bool addListener(abi::HostListenerList* list, HostListenerNode& node) {
-    abi::HostImage* image = hostImage();
-    if (!list || !image || !image->functions.addListener) return false;
-    image->functions.addListener(list, &node);
-    return true;
+bool addListener(HostValue list, HostListenerNode& node) {
+    auto* at = hostValueAs<abi::HostListenerList>(list);
+    return at && callHostVoid(HostFunction::AddListener, at, static_cast<abi::HostListener*>(&node));
 }
 
-bool addListenerForMode(abi::HostListenerList* list, int32_t mode, HostListenerNode& node) {
-    abi::HostImage* image = hostImage();
-    if (!list || !image || !image->functions.addListenerForMode) return false;
-    image->functions.addListenerForMode(list, mode, &node);
-    return true;
+bool addListenerForMode(HostValue list, int32_t mode, HostListenerNode& node) {
+    auto* at = hostValueAs<abi::HostListenerList>(list);
+    return at && callHostVoid(HostFunction::AddListenerForMode, at, mode, static_cast<abi::HostListener*>(&node));
 }
 
 }  // namespace rbr

@@ -3,7 +3,8 @@
 // forwards the host's argument to its callback. Linking and unlinking are the host's own functions.
 #include <functional>
 
-#include "core/host/HostImage.h"
+#include "core/host/HostProfile.h"
+#include "core/host/HostRecords.h"
 
 namespace rbr {
 
@@ -28,8 +29,9 @@ private:
     static const abi::HostListenerSlots kSlots;
 };
 
-// Link a node into a host list; the second form only for game mode 1 or 8. False without a host.
-bool addListener(abi::HostListenerList* list, HostListenerNode& node);
-bool addListenerForMode(abi::HostListenerList* list, int32_t mode, HostListenerNode& node);
+// Link a node into one of the event hub's lists (a HostValue ...List); the second form only for game
+// mode 1 or 8. False without a host.
+bool addListener(HostValue list, HostListenerNode& node);
+bool addListenerForMode(HostValue list, int32_t mode, HostListenerNode& node);
 
 }  // namespace rbr

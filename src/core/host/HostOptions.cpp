@@ -6,13 +6,9 @@ namespace rbr {
 
 namespace {
 uint32_t* optionSlot(DisplayOption option) {
-    abi::HostImage* image = hostImage();
+    auto* options = hostValueAs<uint32_t>(HostValue::DisplayOptions);
     const int index = static_cast<int>(option);
-    return image && index >= 0 && index < kDisplayOptionCount ? &image->displayOptions[index] : nullptr;
-}
-abi::HostCar* car() {
-    abi::HostImage* image = hostImage();
-    return image ? image->car : nullptr;
+    return options && index >= 0 && index < kDisplayOptionCount ? options + index : nullptr;
 }
 }  // namespace
 
@@ -32,33 +28,6 @@ uint32_t displayOption(DisplayOption option) {
 
 void setDisplayOption(DisplayOption option, uint32_t value) {
     if (uint32_t* slot = optionSlot(option)) *slot = value;
-}
-
-float stageLength() {
-    abi::HostStage* stage = currentStage();
-    return stage ? stage->length : 0.0f;
-}
-
-float carMotion() {
-    abi::HostCar* c = car();
-    return c ? c->motion : 0.0f;
-}
-
-int32_t carState() {
-    abi::HostCar* c = car();
-    return c ? c->state : -1;
-}
-
-bool canRepositionCar() {
-    abi::HostCar* c = car();
-    return c && c->canReposition != 0;
-}
-
-void clearWrongWay() {
-    if (abi::HostImage* image = hostImage()) {
-        image->wrongWayFloat = 0.0f;
-        image->wrongWayInt = 0;
-    }
 }
 
 }  // namespace rbr

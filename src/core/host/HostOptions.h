@@ -1,6 +1,6 @@
 #pragma once
-// The host's display options and the car values the editor's list window reads; beside Host.h in the
-// host boundary, and like it neutral without a host.
+// The host's display options, which the editor's list window switches; beside Host.h in the host
+// boundary, and like it neutral without a host.
 #include <cstdint>
 
 namespace rbr {
@@ -16,11 +16,5 @@ const char* displayOptionName(DisplayOption option);
 
 uint32_t displayOption(DisplayOption option);
 void setDisplayOption(DisplayOption option, uint32_t value);
-
-float stageLength();        // metres; 0 without a stage
-float carMotion();          // above 0 while the car moves; 0 without a car
-int32_t carState();         // 0 and 4 allow a jump; -1 without a car
-bool canRepositionCar();
-void clearWrongWay();
 
 }  // namespace rbr

@@ -8,8 +8,12 @@
 #include <cstring>
 #include <stdexcept>
 
+#include <fstream>
+#include <iterator>
+
 #include "core/host/HostAbi.h"
-#include "core/host/HostImage.h"
+#include "core/host/HostProfile.h"
+#include "core/host/HostRecords.h"
 #include "platform/Memory.h"
 #include "platform/Window.h"
 
@@ -17,7 +21,35 @@ using namespace rbr::abi;
 
 namespace {
 
-HostImage* g_image = nullptr;
+// What the probe reaches of the host, found through the simulator's standard profile as a plug-in
+// would: values by address, functions at their entries.
+struct Functions {
+    void (*listenerInit)(HostListener* node);
+    void (*addListener)(HostListenerList* list, HostListener* node);
+    void (*addListenerForMode)(HostListenerList* list, int32_t mode, HostListener* node);
+    void (*unlinkListener)(HostListener* node);
+    void* (*alloc)(uint32_t size);
+    void (*free)(void* block);
+    float (*stageLocation)(HostStage* stage, float raw);
+    float (*carSpeed)(HostStage* stage);
+    void (*playSample)(const void* bytes, uint32_t length, int32_t flags);
+    void (*drawHud)();
+    const void* (*bankSample)(const char* name, int32_t index, uint32_t* length);
+};
+struct Lists {
+    HostListenerList& gameMode;
+    HostListenerList& position;
+};
+struct Image {
+    int32_t& gameMode;
+    HostStage*& currentStage;
+    void*& graphicsDevice;
+    void*& mainWindow;
+    FrameDrawFn& frameDrawCall;
+    Lists lists;
+    Functions functions;
+};
+Image* g_image = nullptr;
 
 struct Node {
     HostListener link;
@@ -51,9 +83,11 @@ void RBR_THISCALL onGameMode(HostListener* self, void* arg) {
 }
 
 // Calls each note as the car comes within 50 m of it, with the host's own sample.
+HostPaceNoteTable* g_paceNotes(HostStage*);
 void callNotes(HostStage* stage, float metres) {
-    auto* notes = static_cast<uint8_t*>(stage->paceNotes.records);
-    for (int i = 0; i < stage->paceNotes.count; ++i) {
+    HostPaceNoteTable* table = g_paceNotes(stage);
+    auto* notes = static_cast<uint8_t*>(table->records);
+    for (int i = 0; i < table->count; ++i) {
         uint32_t flags;
         float location;
         std::memcpy(&flags, notes + 12 * i + 4, 4);
@@ -111,15 +145,13 @@ void RBR_THISCALL probeFrame(HostFrameObject* self) {
 }
 
 void redirectFrameCall(FrameWork work) {
-    auto* code = reinterpret_cast<HostCode*>(reinterpret_cast<uintptr_t>(g_image) - kHostImageOffset + kHostCodeOffset);
+    FrameDrawFn& site = g_image->frameDrawCall;
     platform::Protection before{}, ignored{};
-    if (!platform::protectMemory(&code->frameDrawCall, sizeof code->frameDrawCall, platform::Protection::ReadWrite,
-                                 before))
-        return;
-    g_previousFrame = code->frameDrawCall;
+    if (!platform::protectMemory(&site, sizeof site, platform::Protection::ReadWrite, before)) return;
+    g_previousFrame = site;
     g_frameWork = work;
-    code->frameDrawCall = &probeFrame;
-    platform::protectMemory(&code->frameDrawCall, sizeof code->frameDrawCall, before, ignored);
+    site = &probeFrame;
+    platform::protectMemory(&site, sizeof site, before, ignored);
 }
 
 void describeWindow() {
@@ -188,16 +220,57 @@ void RBR_THISCALL none4(PluginObject*, uint32_t, uint32_t, uint32_t, uint32_t) {
 const PluginSlots kSlots = {&destroy, &name, &none, &none, &none6, &slot5, &none3, &none4, &none3};
 PluginObject g_plugin{&kSlots};
 
-// The image sits at a fixed offset from the host executable, the program that loaded us.
-HostImage* findImage() {
-    uintptr_t base = 0;
+// The profile of the build the simulator plays by default, read from the game folder.
+rbr::HostProfile g_profile;
+uintptr_t g_base = 0;
+
+void* at(const rbr::HostPath& path) { return path.resolveFrom(g_base); }
+void* value(rbr::HostValue v) { return at(g_profile.value(v)); }
+template <class F>
+F function(rbr::HostFunction f) {
+    return reinterpret_cast<F>(at(g_profile.function(f).path));
+}
+
+HostPaceNoteTable* g_paceNotes(HostStage*) { return static_cast<HostPaceNoteTable*>(value(rbr::HostValue::StagePaceNotes)); }
+
+Image* findImage() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* out) {
             *static_cast<uintptr_t*>(out) = info->dlpi_addr;
             return 1;
         },
-        &base);
-    return reinterpret_cast<HostImage*>(base + kHostImageOffset);
+        &g_base);
+    std::ifstream in("Plugins/Korvane/hosts/standard.ini");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto profile = rbr::parseHostProfile(text, "standard.ini", error);
+    if (!profile) {
+        std::fprintf(stderr, "probe: %s\n", error.c_str());
+        std::abort();
+    }
+    g_profile = *profile;
+    using rbr::HostFunction;
+    using rbr::HostValue;
+    Functions f{};
+    f.listenerInit = function<decltype(f.listenerInit)>(HostFunction::ListenerInit);
+    f.addListener = function<decltype(f.addListener)>(HostFunction::AddListener);
+    f.addListenerForMode = function<decltype(f.addListenerForMode)>(HostFunction::AddListenerForMode);
+    f.unlinkListener = function<decltype(f.unlinkListener)>(HostFunction::UnlinkListener);
+    f.alloc = function<decltype(f.alloc)>(HostFunction::Alloc);
+    f.free = function<decltype(f.free)>(HostFunction::Free);
+    f.stageLocation = function<decltype(f.stageLocation)>(HostFunction::StageLocation);
+    f.carSpeed = function<decltype(f.carSpeed)>(HostFunction::CarSpeed);
+    f.playSample = function<decltype(f.playSample)>(HostFunction::PlaySample);
+    f.drawHud = function<decltype(f.drawHud)>(HostFunction::DrawHud);
+    f.bankSample = function<decltype(f.bankSample)>(HostFunction::BankSample);
+    return new Image{*static_cast<int32_t*>(value(HostValue::GameMode)),
+                     *static_cast<HostStage**>(value(HostValue::CurrentStage)),
+                     *static_cast<void**>(value(HostValue::GraphicsDevice)),
+                     *static_cast<void**>(value(HostValue::MainWindow)),
+                     *static_cast<FrameDrawFn*>(at(g_profile.patch(rbr::HostPatchSite::FrameDrawCall).path)),
+                     Lists{*static_cast<HostListenerList*>(value(HostValue::GameModeList)),
+                           *static_cast<HostListenerList*>(value(HostValue::PositionList))},
+                     f};
 }
 
 }  // namespace

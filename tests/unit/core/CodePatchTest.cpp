@@ -85,4 +85,32 @@ TEST(CodePatch, WithoutATargetNothingIsWrittenOrApplied) {
     EXPECT_FALSE(patch.isApplied());
 }
 
+
+// A host build with other bytes at the site keeps them: the patch compares before it writes.
+TEST_F(ReadOnlyPage, OnlyTheExpectedBytesAreReplaced) {
+    const uint8_t nops[] = {0x90, 0x90};
+    const struct {
+        std::vector<int16_t> expected;
+        bool matches;
+    } cases[] = {
+        {{0xA4, 0xA5}, true},
+        {{-1, 0xA5}, true},   // any first byte
+        {{0x74, 0x05}, false},
+        {{0xA4}, false},      // a pattern of another size never matches
+    };
+    for (const auto& c : cases) {
+        rbr::CodePatch patch(sizeof nops, page_ + 4, nops, c.expected);
+        EXPECT_EQ(patch.siteMatches(), c.matches);
+        EXPECT_EQ(patch.apply(), c.matches);
+        EXPECT_EQ(page_[4], c.matches ? 0x90 : 0xA4);
+        if (c.matches) {
+            // Put the page back for the next case.
+            ASSERT_EQ(mprotect(page_, size_, PROT_READ | PROT_WRITE), 0);
+            page_[4] = 0xA4;
+            page_[5] = 0xA5;
+            ASSERT_EQ(mprotect(page_, size_, PROT_READ), 0);
+        }
+    }
+}
+
 }  // namespace

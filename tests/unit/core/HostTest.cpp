@@ -15,9 +15,7 @@ TEST(Host, WithoutTheHostEveryOperationIsNeutral) {
     rbr::platform::setModuleStandIn(nullptr);  // forget any base found before
     testsupport::TempGameFolder game;  // no Stonefly.ini: looks for the game's executable, which is not loaded
     EXPECT_EQ(rbr::moduleBase(), nullptr);
-    EXPECT_EQ(rbr::HostAddress{0x1234}.resolve(), nullptr);
-    EXPECT_EQ(rbr::hostImage(), nullptr);
-    EXPECT_EQ(rbr::hostCode(), nullptr);
+    EXPECT_EQ(rbr::hostValue(rbr::HostValue::GameMode), nullptr);
     EXPECT_EQ(rbr::gameMode(), 0);
     EXPECT_EQ(rbr::currentStage(), nullptr);
     EXPECT_FALSE(rbr::carRawPosition().has_value());
@@ -35,7 +33,8 @@ TEST(Host, WithoutTheHostEveryOperationIsNeutral) {
     void* base = rbr::moduleBase();
     EXPECT_NE(base, nullptr);
     EXPECT_EQ(base, rbr::platform::moduleHandle(nullptr));
-    EXPECT_EQ(rbr::HostAddress{0x40}.resolve(), static_cast<char*>(base) + 0x40);
+    // Found, but not identified: still no host value without a profile.
+    EXPECT_EQ(rbr::hostValue(rbr::HostValue::GameMode), nullptr);
 
     rbr::platform::setModuleStandIn(nullptr);  // forget the base again: this program has no host image
 }
@@ -47,8 +46,7 @@ TEST(Host, OperationsReachTheHostImage) {
     car.rawPosition = 12.5f;
     host.image.gameMode = 8;
     host.image.currentStage = &stage;
-    EXPECT_EQ(rbr::HostAddress{rbr::abi::kHostImageOffset}.resolve(), &host.image);
-    EXPECT_EQ(rbr::hostCode(), &host.code);
+    EXPECT_EQ(rbr::hostValue(rbr::HostValue::GameMode), &host.image.gameMode);
     EXPECT_EQ(rbr::gameMode(), 8);
     EXPECT_EQ(rbr::currentStage(), &stage);
     EXPECT_FALSE(rbr::carRawPosition().has_value());
@@ -69,8 +67,8 @@ TEST(HostListener, NodesAreCalledByTheHostAndUnlinkOnDestruction) {
         rbr::HostListenerNode first([&](void* arg) { calls.push_back({1, *static_cast<int*>(arg)}); });
         rbr::HostListenerNode second([&](void* arg) { calls.push_back({2, *static_cast<int*>(arg)}); });
         EXPECT_EQ(host.initCalls, 2);
-        EXPECT_TRUE(rbr::addListener(&host.image.lists.gameMode, first));
-        EXPECT_TRUE(rbr::addListenerForMode(&host.image.lists.gameMode, 1, second));
+        EXPECT_TRUE(rbr::addListener(rbr::HostValue::GameModeList, first));
+        EXPECT_TRUE(rbr::addListenerForMode(rbr::HostValue::GameModeList, 1, second));
 
         int mode = 13;
         host.notify(host.image.lists.gameMode, &mode);  // current mode 0: only the plain node
@@ -87,7 +85,7 @@ TEST(HostListener, NodesAreCalledByTheHostAndUnlinkOnDestruction) {
 TEST(HostListener, ACallbackThatThrowsNeverReachesTheHost) {
     FakeHost host;
     rbr::HostListenerNode node([](void*) { throw std::runtime_error("boom"); });
-    rbr::addListener(&host.image.lists.position, node);
+    rbr::addListener(rbr::HostValue::PositionList, node);
     float position = 1.0f;
     EXPECT_NO_THROW(host.notify(host.image.lists.position, &position));
     node.slots->destroy(&node);  // the host dropping the node only unlinks it
@@ -98,9 +96,8 @@ TEST(HostListener, WithoutTheHostNothingIsLinked) {
     rbr::platform::setModuleStandIn(nullptr);  // forget any base found before
     testsupport::TempGameFolder game;
     rbr::HostListenerNode node([](void*) {});
-    rbr::abi::HostListenerList list{};
-    EXPECT_FALSE(rbr::addListener(&list, node));
-    EXPECT_EQ(list.head, nullptr);
+    EXPECT_FALSE(rbr::addListener(rbr::HostValue::GameModeList, node));
+    EXPECT_EQ(node.list, nullptr);
 }
 
 }  // namespace

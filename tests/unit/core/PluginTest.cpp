@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <utility>
 
 #include "../support/TempGameFolder.h"
 #include "core/Version.h"
+#include "core/FilePath.h"
+#include "core/LogLine.h"
 #include "core/host/Host.h"
+#include "core/host/HostBinding.h"
+#include "platform/Module.h"
 #include "entry/MenuPage.h"
 #include "entry/RbrPlugin.h"
 
@@ -63,8 +69,20 @@ protected:
         game.write("Plugins/Korvane/language/english/strings.ini",
                    "[STRINGS]\nFeature=Feature\nStatus=Status\nEnabled=On\nDisabled=Off\n"
                    "CalloutHandler=Callouts\nPacenoteEditor=Editor\n");
+        rbr::platform::setModuleStandIn(nullptr);
+        rbr::useHostProfile(std::nullopt);  // identified afresh by each start
+        // This test program plays the host: Stonefly.ini names it, and a profile knows its identity
+        // (and places no value at all, so nothing of it is read or written).
+        const std::string self = rbr::platform::moduleFileName(nullptr);
+        game.write("Stonefly.ini", "[Settings]\nrbrExeName=" + rbr::FilePath(self).name + "\n");
+        std::string error;
+        const auto identity = rbr::identifyFile(self, error);
+        ASSERT_TRUE(identity) << error;
+        selfProfile = "[identity]\nname = the unit tests\n" + identity->block();
+        game.write("Plugins/Korvane/hosts/tests.ini", selfProfile);
     }
     void TearDown() override {
+        rbr::useHostProfile(std::nullopt);
         if (plugin) plugin->slots->destroy(plugin, 1);
         rbr::setHostGame(nullptr);
         GameFolderTest::TearDown();
@@ -96,6 +114,7 @@ protected:
 
     RecordingGame host;
     rbr::abi::PluginObject* plugin = nullptr;
+    std::string selfProfile;
 };
 
 TEST_F(Plugin, AFreshStartWritesDefaultsAndShowsEveryFeatureEnabled) {
@@ -152,6 +171,31 @@ TEST_F(Plugin, AnUnwritableSettingsFileStillStartsWithDefaults) {
     plugin = rbr::createPlugin(host.game());
     ASSERT_NE(plugin, nullptr);
     EXPECT_EQ(drawPage(), page("On", "On", "On", "color 0,1,0,1"));
+}
+
+// A game no profile knows: the page says so and shows what was seen; everything else stays off.
+TEST_F(Plugin, AnUnknownGameGetsTheNotSupportedPageOnly) {
+    game.write("Plugins/Korvane/hosts/tests.ini", "[identity]\nname = another build\nformat = elf\nbuildId = 0badc0de\n");
+    game.write("Plugins/Korvane/hosts/broken.ini", "[identity]\nformat = elf\nbuildId = 01\n[values]\ngameMode = exe 0x10\n");
+    plugin = rbr::createPlugin(host.game());
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(rbr::hostSupport(), rbr::HostSupport::Unsupported);
+    EXPECT_EQ(rbr::hostProfile(), nullptr);
+    const auto lines = drawPage();
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("text 20,95 \"This game version is not supported by Korvane: it stays switched off.\""));
+    std::string error;
+    const auto self = rbr::identifyFile(rbr::platform::moduleFileName(nullptr), error);
+    ASSERT_TRUE(self);
+    EXPECT_TRUE(has("text 20,125 \"Game seen: " + self->summary() + "\""));
+    // The damaged profile is named with its line; the good one for another build is just not this game.
+    EXPECT_TRUE(has("text 20,140 \"Profile refused: broken.ini: line 5: a location is written MODULE+OFFSET, e.g. "
+                    "exe+0x4a1c30, not \"exe 0x10\"\""));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("Feature") != std::string::npos; }), 0);
+    std::ifstream log(rbr::LogLine::filePath());
+    const std::string logText((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logText.find("this game version is not supported: " + self->summary()), std::string::npos);
+    EXPECT_NE(logText.find("host profile refused: broken.ini: line 5"), std::string::npos);
 }
 
 // The drawing rules of the item kinds, on a page of their own.

@@ -253,11 +253,9 @@ void CameraEditorWindow::subscribe() {
                                 CEGUI::Event::Subscriber(&CameraEditorWindow::onCameraChosen, this));
     frame_->subscribeEvent(CEGUI::FrameWindow::EventCloseClicked,
                            CEGUI::Event::Subscriber(&CameraEditorWindow::onClose, this));
-    if (abi::HostImage* image = hostImage()) {
-        addListener(&image->lists.cameraSwitch, cameraSwitchListener_);
-        addListenerForMode(&image->lists.position, 1, drivingListener_);
-        addListenerForMode(&image->lists.position, 8, replayListener_);
-    }
+    addListener(HostValue::CameraSwitchList, cameraSwitchListener_);
+    addListenerForMode(HostValue::PositionList, 1, drivingListener_);
+    addListenerForMode(HostValue::PositionList, 8, replayListener_);
 }
 
 }  // namespace rbr::ui::cegui

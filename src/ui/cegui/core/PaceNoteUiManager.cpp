@@ -50,7 +50,7 @@ PaceNoteUiManager::PaceNoteUiManager()
       input_(std::make_unique<ContextInput>(*this)),
       lastTick_(platform::tickCount()),
       showReplayHud_(false) {
-    if (abi::HostImage* image = hostImage()) addListener(&image->lists.gameMode, modeListener_);
+    addListener(HostValue::GameModeList, modeListener_);
     showReplayHud_ = ShowReplayHudSetting().read();
 }
 

@@ -27,11 +27,14 @@ void RBR_THISCALL frameFunction(abi::HostFrameObject* self) {
 }  // namespace
 
 std::unique_ptr<CodePatch> redirectFrameCall() {
-    abi::HostCode* code = hostCode();
-    if (!code) return nullptr;
-    previousTarget() = code->frameDrawCall;
     const FrameCall replacement = &frameFunction;
-    auto patch = std::make_unique<CodePatch>(sizeof replacement, &code->frameDrawCall, &replacement);
+    auto patch = hostPatch(HostPatchSite::FrameDrawCall, &replacement, sizeof replacement);
+    if (!patch) return nullptr;
+    if (!patch->siteMatches()) {
+        reportRefusedPatch(HostPatchSite::FrameDrawCall, "the in-game GUI");
+        return nullptr;
+    }
+    previousTarget() = reinterpret_cast<FrameCall>(hostPatchSiteTarget(HostPatchSite::FrameDrawCall));
     if (!patch->apply()) return nullptr;
     return patch;
 }

@@ -6,7 +6,7 @@
 
 #include "core/GameMode.h"
 #include "core/host/Host.h"
-#include "core/host/HostOptions.h"
+#include "core/host/CarState.h"
 #include "editor/PaceNoteManager.h"
 #include "ui/cegui/widgets/GuiText.h"
 #include "ui/cegui/widgets/RbrSpinner.h"

@@ -19,7 +19,7 @@ public:
 
     void build(CEGUI::Window* parent);
     void subscribe();
-    void listen(abi::HostImage& image) { replayPause_.listen(image); }
+    void listen() { replayPause_.listen(); }
 
     void setEnabled(bool enabled);
     // The spinner's range: the stage's length.

@@ -6,7 +6,7 @@
 
 #include "core/Settings.h"
 #include "core/host/Host.h"
-#include "core/host/HostOptions.h"
+#include "core/host/CarState.h"
 #include "editor/PaceNoteManager.h"
 #include "platform/Clock.h"
 #include "ui/cegui/pacenotes/PaceNoteListItem.h"
@@ -36,7 +36,7 @@ PaceNoteListHighlight::PaceNoteListHighlight(PaceNoteListRows& rows)
       }),
       noWrongWay_(NoWrongWaySetting().read()) {}
 
-void PaceNoteListHighlight::listen(abi::HostImage& image) { addListener(&image.lists.position, positionListener_); }
+void PaceNoteListHighlight::listen() { addListener(HostValue::PositionList, positionListener_); }
 
 void PaceNoteListHighlight::onCarPosition(float raw) {
     const float c = stageLocation(currentStage(), raw);

@@ -20,7 +20,7 @@ public:
     PaceNoteListHighlight& operator=(const PaceNoteListHighlight&) = delete;
 
     // Links the position listener into the host's list.
-    void listen(abi::HostImage& image);
+    void listen();
     // Told the car's location in metres whenever it moved by more than a tenth of a metre.
     void onCarMoved(std::function<void(float)> moved) { moved_ = std::move(moved); }
 

@@ -26,7 +26,7 @@ void PaceNoteListReplayPause::subscribe() {
                             CEGUI::Event::Subscriber(&PaceNoteListReplayPause::onClick, this));
 }
 
-void PaceNoteListReplayPause::listen(abi::HostImage& image) { addListener(&image.lists.gameMode, modeListener_); }
+void PaceNoteListReplayPause::listen() { addListener(HostValue::GameModeList, modeListener_); }
 
 bool PaceNoteListReplayPause::onClick(const CEGUI::EventArgs&) {
     if (gameMode() != gamemode::Replay) return true;

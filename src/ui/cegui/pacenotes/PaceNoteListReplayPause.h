@@ -19,7 +19,7 @@ public:
     void build(CEGUI::Window* parent, float x);
     void subscribe();
     // Links the game-mode listener into the host's list.
-    void listen(abi::HostImage& image);
+    void listen();
 
 private:
     bool onClick(const CEGUI::EventArgs& args);

@@ -37,10 +37,9 @@ PaceNoteListWindow::PaceNoteListWindow()
     fileBoxes_.fill();
     subscribe();
     highlight_.onCarMoved([this](float location) { carPosition_.showLocation(location); });
-    if (abi::HostImage* image = hostImage()) {
-        carPosition_.listen(*image);
-        highlight_.listen(*image);
-    }
+    // The replay pause's game-mode listener goes in before the highlight's position listener.
+    carPosition_.listen();
+    highlight_.listen();
 }
 
 PaceNoteListWindow::~PaceNoteListWindow() = default;

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/host/Host.h"
-#include "core/host/HostOptions.h"
+#include "core/host/CarState.h"
 #include "editor/PaceNoteManager.h"
 #include "ui/cegui/widgets/GridPanel.h"
 #include "ui/cegui/pacenotes/PaceNotePropertyControllers.h"

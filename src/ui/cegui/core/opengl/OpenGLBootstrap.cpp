@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "core/host/HostImage.h"
+#include "core/host/HostRecords.h"
 #include "ui/cegui/core/RendererBootstrap.h"
 
 namespace rbr::ui::cegui {

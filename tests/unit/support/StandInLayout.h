@@ -1,25 +1,12 @@
 #pragma once
-// Layout of the host's memory as the plug-in reaches it: values and functions at fixed offsets from
-// the load address of the host executable. The simulator places a HostImage and a HostCode at these
-// offsets inside its own executable (linker section starts), so `moduleBase() + offset` works as it
-// does in the game. Everything here is the simulator's layout; see the README on the real game.
-#include <cstddef>
+// The fake host's own layout for the unit tests: one image of values with a table of function pointers
+// and a page of patch sites, as far apart as the simulator keeps them. The plug-in knows none of it: it
+// reads them through the host profile that HostStandIn writes from these structs.
 #include <cstdint>
 
-#include "core/host/HostAbi.h"
+#include "core/host/HostRecords.h"
 
-namespace rbr::abi {
-
-inline constexpr uintptr_t kHostImageOffset = 0x2000000;  // read-write values and the function table
-inline constexpr uintptr_t kHostCodeOffset = 0x1f00000;   // read-only page: code-patch sites
-
-// The pace-note table of the stage's "Driveline" animation set: count records of 12 bytes.
-struct HostPaceNoteTable {
-    int32_t count;
-    void* records;
-};
-
-struct HostStage {
+struct rbr::abi::HostStage {
     HostPaceNoteTable paceNotes;
     int32_t calloutSuspended;    // non-zero while callouts must not run
     float length;                // metres
@@ -27,6 +14,14 @@ struct HostStage {
     int32_t number;              // map number
     char variant[16];            // track variant suffix, possibly empty
 };
+
+struct rbr::abi::HostReplay {
+    int32_t state;               // 2 playing, 4 paused
+    float motion[4];
+    int32_t stageLoadWord;       // cleared by the plug-in at every stage load
+};
+
+namespace rbr::abi {
 
 struct HostCar {
     float rawPosition;
@@ -36,70 +31,11 @@ struct HostCar {
     float speed;                 // metres per second
     uint8_t damageBlock[96];
 };
-
-struct HostReplay {
-    int32_t state;               // 2 playing, 4 paused
-    float motion[4];
-    int32_t stageLoadWord;       // cleared by the plug-in at every stage load
-};
-
-struct HostFrame {               // one recorded frame, 48 bytes; first float the stage location
-    float location;
-    float rest[11];
-};
-static_assert(sizeof(HostFrame) == 48, "recorded frames are 48 bytes");
-
-// The simulator's graphics device: an OpenGL context that is current on the game thread whenever the
-// host draws a frame (the game's is a Direct3D 9 device).
-inline constexpr uint32_t kGlDeviceKind = 0x4C47504F;  // "OPGL"
-struct HostGlDevice {
-    uint32_t kind;               // kGlDeviceKind
-    int32_t width;               // the drawable in pixels (the settings XRes, YRes)
-    int32_t height;
-    void* context;               // the context handle of the simulator's window system
-};
-
-// The host's damage state: damaged objects (one per car part, with two operations in their table) in
-// a container of one slot per part id. Severity is 0 (fine) to 4 (lost).
-struct HostDamagedObject;
-struct HostDamagedObjectSlots {
-    int32_t(RBR_THISCALL* severity)(HostDamagedObject* self, const void* damageBlock);
-    void(RBR_THISCALL* repair)(HostDamagedObject* self, void* damageBlock);
-};
-struct HostDamagedObject {
-    const HostDamagedObjectSlots* slots;
-    int32_t partId;
-    int32_t corner;
-};
-inline constexpr int kDamageSlots = 256;
-struct HostDamageContainer {
-    void* damageBlock;
-    HostDamagedObject* slots[kDamageSlots];
-};
-// The player car's damage block: at +16 while driving, at +80256 in a replay; offsets up to 15747.
-inline constexpr uint32_t kDrivingDamageOffset = 16;
-inline constexpr uint32_t kReplayDamageOffset = 80256;
-inline constexpr uint32_t kDamageBlockSize = 15748;
-
-// Interior cameras 3 (bonnet), 4 (second bonnet) and 5 (internal): 56-byte records, 48 bytes of
-// position and orientation (buildCameraRecord), then the field of view in degrees and the near distance.
-inline constexpr int kFirstInteriorCamera = 3, kInteriorCameras = 3;
-struct HostCameraRecord {
-    float values[14];
-};
-static_assert(sizeof(HostCameraRecord) == 56, "camera records are 56 bytes");
-// The camera-switch list's argument: the new camera id in the second word.
-struct HostCameraSwitch {
-    int32_t kind;
-    uint32_t camera;
-};
-// The dashboard object, while the host has one: the two dashboards' positions as floats.
 struct HostDashboard {
     float miniDash[2];
     float fullDash[2];
 };
-
-// Host functions. Plain C calls inside the simulator; the game binds its own.
+// The stand-in's functions, a table of pointers its profile reaches through ("-> +0").
 struct HostFunctions {
     void (*listenerInit)(HostListener* node);
     void (*addListener)(HostListenerList* list, HostListener* node);
