@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/Ini.h"
+#include "core/PlayerFiles.h"
 #include "core/Settings.h"
 #include "core/host/Host.h"
 
@@ -39,7 +40,7 @@ constexpr Dash kDashes[] = {{"miniDash", &miniDashPosition}, {"fullDash", &fullD
 
 }  // namespace
 
-std::string dashPositionsFile() { return pluginFile("Plugins\\Korvane\\DashPositions.ini"); }
+std::string dashPositionsFile() { return playerFile("DashPositions.ini"); }
 
 bool loadDashPositions() {
     for (const Dash& dash : kDashes) {
