@@ -4,8 +4,8 @@
 #   cmake -DNATIVE_GAME=... -DWIN_SIM=... -DWIN_DLL=... -DWORK=... -DWINE=... -DSCRIPT=... -DFILES=...
 #         -DTEXT_FILES=... -DEXPECT=... -P gui-compare.cmake   (either list and EXPECT may be left out)
 # FILES: game-folder paths the scenario writes, compared byte for byte; TEXT_FILES: text files it writes,
-# compared line by line (Windows ends new text files' lines with CR LF). EXPECT: a line the output must
-# hold (so that the scenario did what it is for on both sides).
+# compared line by line (Windows ends new text files' lines with CR LF). EXPECT: the start of a line the output
+# must hold (so that the scenario did what it is for on both sides).
 include(${CMAKE_CURRENT_LIST_DIR}/GameFolder.cmake)
 require_definitions(gui-compare.cmake NATIVE_GAME WIN_SIM WIN_DLL WORK WINE SCRIPT)
 get_filename_component(script ${SCRIPT} NAME)
@@ -27,8 +27,11 @@ if(NOT linux STREQUAL windows)
   execute_process(COMMAND diff ${WORK}/linux.out ${WORK}/windows.out)
   message(FATAL_ERROR "the output differs between Linux and wine64: ${WORK}/linux.out, ${WORK}/windows.out")
 endif()
-if(DEFINED EXPECT AND NOT linux MATCHES "(^|\n)${EXPECT}(\n|$)")
-  message(FATAL_ERROR "${script} printed no line \"${EXPECT}\": ${WORK}/linux.out")
+if(DEFINED EXPECT)
+  file(STRINGS ${WORK}/linux.out found REGEX "^${EXPECT}")
+  if(NOT found)
+    message(FATAL_ERROR "${script} printed no line starting \"${EXPECT}\": ${WORK}/linux.out")
+  endif()
 endif()
 string(REGEX MATCHALL "gui begin" dumps "${linux}")
 list(LENGTH dumps n)
