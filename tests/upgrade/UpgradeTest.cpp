@@ -53,11 +53,11 @@ std::string choose(const GuiTree& closed, const GuiTree& open, const std::string
     const std::string list = box + "/__auto_droplist__";
     for (int i = 0; open.count(list + "#" + std::to_string(i)); ++i) {
         const GuiWindow& item = open.at(list + "#" + std::to_string(i));
-        if (item.text == text)
+        if (item.text == text && item.visible)
             return click(closed, box + "/__auto_button__") + "click " + std::to_string(item.x + 20) + " " +
                    std::to_string(item.y + item.h / 2) + "\nwait 400\nframes 1\n";
     }
-    throw std::runtime_error("no camera " + text + " in the list");
+    throw std::runtime_error("no camera " + text + " in sight in the list");
 }
 
 std::string lineAfter(const std::string& out, const std::string& name, const std::string& prefix) {
@@ -100,17 +100,17 @@ protected:
 };
 
 TEST_F(Upgrade, CamerasAndDashPositionsSavedInTheEditorSurviveUnpackingTheArchiveAgain) {
-    // Near of the shipped view "CamBonnetLow" and the small dashboard's position, edited and saved.
+    // Near of the shipped view "CamRoof" and the small dashboard's position, edited and saved.
     const GuiTree closed = tree(std::string(kStart) + kOpen, "closed");
     ASSERT_FALSE(closed.empty());
     const GuiTree open = tree(std::string(kStart) + kOpen + click(closed, kCameraPage + "/cmbCamera/__auto_button__"),
                               "open");
-    const std::string pickLow = choose(closed, open, "CamBonnetLow");
+    const std::string pickRoof = choose(closed, open, "CamRoof");
     const std::string toDash = click(closed, kPane + "Buttons/__auto_btnpgDash");
     const GuiTree dash = tree(std::string(kStart) + kOpen + toDash, "dash");
     ASSERT_FALSE(dash.empty());
     // Two runs: each Save leaves its message box in front of the window.
-    auto r = game.run(std::string(kStart) + kOpen + pickLow + typeInto(closed, kCameraPage + "/spnNear", "0.42") +
+    auto r = game.run(std::string(kStart) + kOpen + pickRoof + typeInto(closed, kCameraPage + "/spnNear", "0.42") +
                       click(closed, kCameraPage + "/btnSave"));
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     ASSERT_NE(r.out.find("Camera saved"), std::string::npos) << r.out;
@@ -130,7 +130,7 @@ TEST_F(Upgrade, CamerasAndDashPositionsSavedInTheEditorSurviveUnpackingTheArchiv
     EXPECT_NE(game.read("Plugins/Korvane/DashPositions.ini").find("33 44"), std::string::npos);
 
     // Restarted, the editor shows the player's values.
-    const GuiTree back = tree(std::string(kStart) + kOpen + pickLow, "restarted");
+    const GuiTree back = tree(std::string(kStart) + kOpen + pickRoof, "restarted");
     ASSERT_FALSE(back.empty());
     EXPECT_EQ(at(back, kCameraPage + "/spnNear").text, "0.4200");
     r = game.run(std::string(kStart) + kOpen + "echo == restarted\ncameras\n");
