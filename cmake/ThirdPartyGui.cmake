@@ -37,7 +37,7 @@ set(_cegui_options
 set(_cegui_libs CEGUIDirect3D9Renderer-0_Static CEGUICoreWindowRendererSet_Static CEGUIExpatParser_Static
   CEGUISTBImageCodec_Static CEGUIBase-0_Static)
 
-string(SHA256 _tp_key "layout 2|${_tp_sha_freetype}|${_tp_sha_expat}|${_tp_sha_cegui}|\
+string(SHA256 _tp_key "layout 3|${_tp_sha_freetype}|${_tp_sha_expat}|${_tp_sha_cegui}|\
 ${CMAKE_SYSTEM_PROCESSOR}|${CMAKE_C_COMPILER}|${CMAKE_C_COMPILER_VERSION}|${CMAKE_CXX_COMPILER}|\
 ${CMAKE_CXX_COMPILER_VERSION}|${_ft_options}|${_expat_options}|${_cegui_options}|${_cegui_libs}")
 string(SUBSTRING ${_tp_key} 0 16 _tp_key)
@@ -97,6 +97,7 @@ else()
     URL ${_tp_src}/cegui-0.8.7.tar.xz URL_HASH SHA256=${_tp_sha_cegui}
     PREFIX ${_tp_prefix} DOWNLOAD_EXTRACT_TIMESTAMP ON
     DEPENDS tp_freetype tp_expat
+    PATCH_COMMAND ${CMAKE_COMMAND} -DSOURCE=<SOURCE_DIR> -P ${CMAKE_CURRENT_LIST_DIR}/ThirdPartyCeguiPatch.cmake
     CMAKE_ARGS ${_tp_common} ${_cegui_options}
       -DDIRECTXSDK_H_PATH=${CMAKE_FIND_ROOT_PATH}/include
       -DFREETYPE_H_PATH_ft2build=${_tp_install}/include/freetype2
