@@ -7,6 +7,7 @@
 
 #include "camera/CameraFileCheck.h"
 #include "core/Ini.h"
+#include "core/PlayerFiles.h"
 #include "core/Settings.h"
 #include "core/host/Host.h"
 #include "core/LanguageStrings.h"
@@ -37,7 +38,7 @@ std::string cameraTypeName(int camera) {
     return rbr::translate(kKeys[camera], rbr::mainStringsFile());
 }
 
-std::string camerasFile() { return pluginFile("Plugins\\Korvane\\cameras.ini"); }
+std::string camerasFile() { return playerFile("cameras.ini"); }
 
 CameraManager& CameraManager::getInstance() {
     static CameraManager instance;

@@ -6,6 +6,7 @@
 #include "core/LanguageStrings.h"
 #include "core/MessageReporter.h"
 #include "core/NumberRange.h"
+#include "core/PlayerFiles.h"
 #include "core/Settings.h"
 #include "core/host/Host.h"
 
@@ -47,7 +48,7 @@ constexpr Dash kDashes[] = {{"miniDash", &miniDashPosition}, {"fullDash", &fullD
 
 }  // namespace
 
-std::string dashPositionsFile() { return pluginFile("Plugins\\Korvane\\DashPositions.ini"); }
+std::string dashPositionsFile() { return playerFile("DashPositions.ini"); }
 
 bool loadDashPositions() {
     std::string refused;

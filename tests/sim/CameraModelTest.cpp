@@ -104,14 +104,16 @@ TEST_F(CameraModel, DashPositionsAreSavedAndRestoredInBothForms) {
     // Integer form (no dashboard object), then the float form of a dashboard object that exists at start.
     auto r = game.run("load\nstage 41\ndashboard mini 33 44\ndashboard full 50 700\nmenu dash-save\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
-    EXPECT_EQ(game.read("Plugins/Korvane/DashPositions.ini"), "[POSITIONS]\nminiDash=33 44\nfullDash=50 700\n");
+    // The player's file starts as the shipped default (its comments) and gets the positions.
+    const std::string header = game.read("Plugins/Korvane/defaults/DashPositions.ini");
+    EXPECT_EQ(game.read("Plugins/Korvane/DashPositions.ini"), header + "[POSITIONS]\nminiDash=33 44\nfullDash=50 700\n");
     r = game.run("load\nstage 41\ncameras\n");
     EXPECT_EQ(lastLine(r.out, "dash "), "dash int mini 33 44 full 50 700") << r.out;
 
     r = game.run("load\ndashboard on\nstage 41\ncameras\ndashboard mini 1.5 2.25\nmenu dash-save\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     EXPECT_EQ(lastLine(r.out, "dash "), "dash float mini 33 44 full 50 700") << r.out;
-    EXPECT_EQ(game.read("Plugins/Korvane/DashPositions.ini"), "[POSITIONS]\nminiDash=1.5 2.25\nfullDash=50 700\n");
+    EXPECT_EQ(game.read("Plugins/Korvane/DashPositions.ini"), header + "[POSITIONS]\nminiDash=1.5 2.25\nfullDash=50 700\n");
     r = game.run("load\ndashboard on\nstage 41\ncameras\n");
     EXPECT_EQ(lastLine(r.out, "dash "), "dash float mini 1.5 2.25 full 50 700") << r.out;
 }

@@ -19,6 +19,7 @@ namespace {
 // Files a run writes into the game folder; a fresh folder starts without them.
 bool isRunOutput(const fs::path& relative) {
     static const char* const outputs[] = {"Plugins/Korvane/Korvane.ini", "Plugins/Korvane/WindowPositions.ini",
+                                          "Plugins/Korvane/cameras.ini", "Plugins/Korvane/DashPositions.ini",
                                           "Plugins/Korvane/backup", "callouts.wav", "callouts.tsv"};
     for (auto* o : outputs)
         if (relative == o) return true;

@@ -2,9 +2,11 @@
 # wine64 must print the same output (the `gui` dumps among it) and leave the same track file and
 # backup. Frame times are the only lines that may differ.
 #   cmake -DNATIVE_GAME=... -DWIN_SIM=... -DWIN_DLL=... -DWORK=... -DWINE=... -DSCRIPT=... -DFILES=...
-#         -DTEXT_FILES=... -P gui-compare.cmake   (either list may be left out)
+#         -DTEXT_FILES=... -DEXPECT=... -DIGNORE=... -P gui-compare.cmake
+#         (the lists, EXPECT and IGNORE may be left out)
 # FILES: game-folder paths the scenario writes, compared byte for byte; TEXT_FILES: text files it writes,
-# compared line by line (Windows ends new text files' lines with CR LF).
+# compared line by line (Windows ends new text files' lines with CR LF). EXPECT: the start of a line the output
+# must hold (so that the scenario did what it is for on both sides). IGNORE: a regex of lines that may differ.
 include(${CMAKE_CURRENT_LIST_DIR}/GameFolder.cmake)
 require_definitions(gui-compare.cmake NATIVE_GAME WIN_SIM WIN_DLL WORK WINE SCRIPT)
 get_filename_component(script ${SCRIPT} NAME)
@@ -20,11 +22,20 @@ run_on_display(${WORK}/windows ${WORK}/windows.out ${WINE} korvane-sim.exe run $
 foreach(side linux windows)
   file(STRINGS ${WORK}/${side}.out lines)
   list(FILTER lines EXCLUDE REGEX "^frames [0-9]+: ")
+  if(DEFINED IGNORE)
+    list(FILTER lines EXCLUDE REGEX "${IGNORE}")
+  endif()
   list(JOIN lines "\n" ${side})
 endforeach()
 if(NOT linux STREQUAL windows)
   execute_process(COMMAND diff ${WORK}/linux.out ${WORK}/windows.out)
   message(FATAL_ERROR "the output differs between Linux and wine64: ${WORK}/linux.out, ${WORK}/windows.out")
+endif()
+if(DEFINED EXPECT)
+  file(STRINGS ${WORK}/linux.out found REGEX "^${EXPECT}")
+  if(NOT found)
+    message(FATAL_ERROR "${script} printed no line starting \"${EXPECT}\": ${WORK}/linux.out")
+  endif()
 endif()
 string(REGEX MATCHALL "gui begin" dumps "${linux}")
 list(LENGTH dumps n)

@@ -90,9 +90,15 @@ bool createDevice(Window& w, std::string& error) {
     parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
     // A scripted run draws as fast as it can; the player gets the display's pace.
     parameters.PresentationInterval = w.scripted ? D3DPRESENT_INTERVAL_IMMEDIATE : D3DPRESENT_INTERVAL_DEFAULT;
-    const HRESULT result = w.direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, w.handle,
-                                                    D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_FPU_PRESERVE,
-                                                    &parameters, &w.device);
+    // Hardware vertex processing, as the game's own device: the GUI's vertices cost the host five times
+    // as much under software processing. Software only where the adapter cannot.
+    HRESULT result = w.direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, w.handle,
+                                              D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_FPU_PRESERVE,
+                                              &parameters, &w.device);
+    if (FAILED(result))
+        result = w.direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, w.handle,
+                                          D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_FPU_PRESERVE, &parameters,
+                                          &w.device);
     if (FAILED(result)) {
         error = systemError("cannot create the Direct3D 9 device", result);
         w.direct3d->Release();
@@ -155,13 +161,15 @@ void windowScreenPosition(int& x, int& y) {
 }
 
 // Posted into the window's queue and dispatched at once, so that each script command is handled
-// before the next one, through whatever procedure is installed now.
+// before the next one, through whatever procedure is installed now. Not translated: the input layer
+// sends the characters TranslateMessage would make itself, and translating here as well typed each
+// character twice.
 bool sendMessage(uint32_t message, rbr::platform::WParam wParam, rbr::platform::LParam lParam) {
     const HWND handle = window().handle;
     if (!handle || !PostMessageA(handle, message, WPARAM(wParam), LPARAM(lParam))) return false;
     MSG posted;
     while (PeekMessageA(&posted, handle, message, message, PM_REMOVE)) {
-        dispatch(posted);
+        DispatchMessageA(&posted);
         if (posted.wParam == WPARAM(wParam) && posted.lParam == LPARAM(lParam)) break;
     }
     return true;
