@@ -39,6 +39,10 @@ std::string cameraTypeName(int camera) {
     return pacenotes::config::translate(kKeys[camera], pacenotes::config::mainStringsFile());
 }
 
+std::string configDisplayName(const std::string& section) {
+    return pacenotes::config::translate(section, "cameras\\strings.ini");
+}
+
 std::string camerasFile() { return pluginFile("Plugins\\Korvane\\cameras.ini"); }
 
 CameraManager& CameraManager::getInstance() {
