@@ -4,8 +4,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/win32/WideText.h"
 #endif
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -61,9 +64,25 @@ std::string load(const std::string& path) {
 
 TEST(FileNames, EveryScriptIsListedShownOpenedAndSavedByItsName) {
     TempDir dir;
+    size_t made = 0;
     for (const Name& n : kNames) {
         SCOPED_TRACE(n.shown);
         const std::string path = dir.path(n.bytes);
+#ifdef _WIN32
+        // NTFS holds a lone surrogate; wine on a posix file system refuses the name outright.
+        const std::wstring wide = std::wstring(L"lone \xD800.probe");
+        if (std::string(n.bytes).rfind("lone ", 0) == 0) {
+            HANDLE probe = CreateFileW((rbr::platform::win32::widePath(dir.path("")) + L"\\" + wide).c_str(),
+                                       GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (probe == INVALID_HANDLE_VALUE) {
+                std::printf("this file system refuses a lone surrogate in a name; that case is left out\n");
+                continue;
+            }
+            CloseHandle(probe);
+            DeleteFileW((rbr::platform::win32::widePath(dir.path("")) + L"\\" + wide).c_str());
+        }
+#endif
+        ++made;
         ASSERT_TRUE(save(path, std::string("notes of ") + n.bytes));  // a new file by that name
 
         const std::vector<std::string> names = listed(dir.path("*.btb"));
@@ -77,7 +96,8 @@ TEST(FileNames, EveryScriptIsListedShownOpenedAndSavedByItsName) {
         ASSERT_TRUE(save(dir.path(found), "saved again"));  // the existing file, replaced
         EXPECT_EQ(load(dir.path(found)), "saved again");
     }
-    EXPECT_EQ(listed(dir.path("*.btb")).size(), std::size(kNames));
+    EXPECT_EQ(listed(dir.path("*.btb")).size(), made);
+    EXPECT_GE(made, std::size(kNames) - 1);
 }
 
 #ifdef _WIN32
