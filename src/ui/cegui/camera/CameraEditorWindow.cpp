@@ -44,6 +44,10 @@ CEGUI::Window* label(CEGUI::Window* page, const char* name, const std::string& t
     window->setProperty("VertFormatting", vertical);
     window->setProperty("HorzFormatting", horizontal);
     window->setText(utf8(text));
+    // A text wider than its label wraps onto a second line instead of losing its start.
+    const CEGUI::Font* font = window->getFont();
+    if (font && font->getTextExtent(window->getText()) > kLabelWidth - 10 && std::string(horizontal) == "RightAligned")
+        window->setProperty("HorzFormatting", "WordWrapRightAligned");
     return window;
 }
 
@@ -138,7 +142,7 @@ CameraEditorWindow::CameraEditorWindow()
     frame_ = static_cast<CEGUI::FrameWindow*>(createChild("TaharezLook/FrameWindow", "CameraEditor", ui.rootWindow()));
     placeAt(frame_, 300, 0, 385, 305);
     frame_->setProperty("SizingEnabled", "false");
-    frame_->setText(utf8(translated("CameraEditor")));
+    frame_->setText(utf8(translated("CameraEditorTitle")));  // "CameraEditor" names the feature
     frame_->hide();
 
     tabs_ = static_cast<CEGUI::TabControl*>(createChild("TaharezLook/TabControl", "tabs", frame_));

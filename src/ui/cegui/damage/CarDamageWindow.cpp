@@ -60,9 +60,12 @@ CarDamageWindow::CarDamageWindow() {
     list_->setSelectionMode(CEGUI::MultiColumnList::RowSingle);
     frame_->addChild(list_);
     const float width = frame_->getPixelSize().d_width;
-    list_->addColumn(utf8(utf8FromWide(textLookup("SERV_CARPART"))), 0, CEGUI::UDim(0, 200));
-    list_->addColumn(utf8(utf8FromWide(textLookup("SERV_DAMAGE"))), 1, CEGUI::UDim(0, 80));
-    list_->addColumn(utf8(translated("Details")), 2, CEGUI::UDim(0, width - 280));
+    // The three columns share the list's width inside its frame and beside its vertical scroll bar,
+    // so no horizontal one is needed: the details ("up: 100 side: 100") take what the others leave.
+    constexpr float kPart = 150, kDamage = 70, kFrameAndScrollBar = 28;
+    list_->addColumn(utf8(utf8FromWide(textLookup("SERV_CARPART"))), 0, CEGUI::UDim(0, kPart));
+    list_->addColumn(utf8(utf8FromWide(textLookup("SERV_DAMAGE"))), 1, CEGUI::UDim(0, kDamage));
+    list_->addColumn(utf8(translated("Details")), 2, CEGUI::UDim(0, width - kPart - kDamage - kFrameAndScrollBar));
     list_->setSortColumn(1);
     list_->setSortDirection(CEGUI::ListHeaderSegment::Descending);
 

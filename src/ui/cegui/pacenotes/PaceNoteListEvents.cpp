@@ -9,10 +9,13 @@
 #include "core/ReplayTime.h"
 #include "core/host/Host.h"
 #include "core/host/HostOptions.h"
+#include "editor/ListColours.h"
 #include "editor/PaceNoteManager.h"
 #include "platform/Clock.h"
 #include "ui/cegui/pacenotes/PaceNoteListItem.h"
 #include "ui/cegui/pacenotes/PaceNoteListWindow.h"
+
+#include "editor/ListColours.h"
 #include "ui/cegui/core/PaceNoteUiManager.h"
 #include "ui/cegui/widgets/RbrMultiColumnList.h"
 #include "ui/cegui/widgets/RbrSpinner.h"
@@ -32,8 +35,8 @@ bool hiddenRow(const pacenotes::PaceNoteRecord& record) {
     return id == pacenotes::ids::PacenotesFile || id == pacenotes::ids::RangesFile;
 }
 
-const CEGUI::Colour kGreen(0, 1, 0, 1);
-const CEGUI::Colour kWhite(1, 1, 1, 1);
+const CEGUI::Colour kGreen(pacenotes::colours::kAheadText);
+const CEGUI::Colour kWhite(pacenotes::colours::kLocationText);
 
 CEGUI::ListboxTextItem* cell(RbrMultiColumnList* list, unsigned row, unsigned column) {
     return static_cast<CEGUI::ListboxTextItem*>(list->getItemAtGridReference(CEGUI::MCLGridRef(row, column)));
