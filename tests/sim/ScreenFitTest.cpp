@@ -58,7 +58,14 @@ protected:
 TEST_P(ScreenFit, EveryWindowLiesInsideTheScreen) {
     auto r = game.run(kOpenAll);
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
-    EXPECT_EQ(outside(guiTrees(r.out).at("open"), GetParam()), "");
+    const GuiTree tree = guiTrees(r.out).at("open");
+    EXPECT_EQ(outside(tree, GetParam()), "");
+    // The columns fit their lists: no horizontal scroll bar with nothing to scroll.
+    for (const char* list : {"PaceNoteList/clientWindow/mclPaceNotes", "CarDamage/List"}) {
+        const std::string bar = std::string(kRoot) + list + "/__auto_hscrollbar__";
+        ASSERT_TRUE(tree.count(bar)) << bar;
+        EXPECT_FALSE(tree.at(bar).visible) << bar;
+    }
 }
 
 TEST_P(ScreenFit, PlacesStoredForALargerScreenAreMovedIn) {
