@@ -62,7 +62,7 @@ CarDamageWindow::CarDamageWindow() {
     const float width = frame_->getPixelSize().d_width;
     // The three columns share the list's width inside its frame and beside its vertical scroll bar,
     // so no horizontal one is needed: the details (a wheel's eight values) take what the others leave.
-    constexpr float kPart = 140, kDamage = 70, kFrameAndScrollBar = 28;
+    constexpr float kPart = 140, kDamage = 70, kFrameAndScrollBar = 40;
     list_->addColumn(utf8(utf8FromWide(textLookup("SERV_CARPART"))), 0, CEGUI::UDim(0, kPart));
     list_->addColumn(utf8(utf8FromWide(textLookup("SERV_DAMAGE"))), 1, CEGUI::UDim(0, kDamage));
     list_->addColumn(utf8(translated("Details")), 2, CEGUI::UDim(0, width - kPart - kDamage - kFrameAndScrollBar));
