@@ -166,7 +166,7 @@ void BM_NothingDue(benchmark::State& state) {
     const long before = g_allocations.load();
     for (auto _ : state) s.handler->handle(location, location, location);
     record(state, caseName("due0", state), g_allocations.load() - before);
-    if (s.handler->settings().andPending) state.SkipWithError("a call was made");
+    if (s.handler->calloutState().andPending) state.SkipWithError("a call was made");
 }
 
 void BM_OneCallDue(benchmark::State& state) {

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "editor/file/BtbFile.h"
+#include "pacenotes/PaceNoteList.h"
 
+using rbr::pacenotes::PaceNoteList;
 using rbr::pacenotes::PaceNoteRecord;
 using rbr::pacenotes::file::BtbFile;
 
@@ -49,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& r : result.records) check(std::isfinite(r.location));
 
     const std::vector<PaceNoteRecord> stage = {{21, 0, 0, 0.0f}, {22, 0, 0, 900.0f}};
-    const auto merged = BtbFile::merge(stage, result.records);
+    const auto merged = PaceNoteList::withNotesReplaced(stage, result.records);
     size_t markers = 0;
     for (size_t i = 0; i < merged.size(); ++i) {
         if (merged[i].isMarker()) ++markers;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "world/Damage.h"
+#include "world/ReplayClock.h"
 #include "host/EventHub.h"
 #include "host/HostMemory.h"
 
@@ -65,26 +66,27 @@ void addDamageCommands(Script& script) {
                    announceDamage(part);
                    return true;
                });
-    script.add("wait", "wait MS", "let MS milliseconds of real time pass (the plug-in's throttles use the tick count)",
+    script.add("wait", "wait MS",
+               "let MS milliseconds pass: on the manual clock (see 'clock') the clock moves by MS, which the\n"
+               "plug-in's throttles and time pulses read; the real time passes too, for the GUI library's\n"
+               "double-click detection, which reads the machine's clock",
                [](const Words& args, std::string& error) {
                    double ms = 0;
                    if (args.size() != 1 || !parseNumber(args[0], ms) || ms < 0 || ms > 60000) {
                        error = "usage: wait MS (0 to 60000)";
                        return false;
                    }
+                   advanceClock(ms / 1000.0);
                    std::this_thread::sleep_for(std::chrono::milliseconds(long(ms)));
                    return true;
                });
-    // Lets a test tell whether a throttle's interval really had not passed yet on a loaded machine.
-    script.add("ticks", "ticks", "print \"ticks MS\": milliseconds of real time, the clock the plug-in's throttles read",
+    script.add("ticks", "ticks", "print \"ticks MS\": milliseconds of the clock the plug-in reads (manual or real)",
                [](const Words& args, std::string& error) {
                    if (!args.empty()) {
                        error = "usage: ticks";
                        return false;
                    }
-                   const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                   std::printf("ticks %lld\n",
-                               static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+                   std::printf("ticks %lld\n", static_cast<long long>(clockNanos() / 1000000));
                    return true;
                });
 }

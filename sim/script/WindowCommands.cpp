@@ -104,6 +104,25 @@ void addInputCommands(Script& script) {
                    click(button);
                    return true;
                });
+    // A held button: whatever the GUI does while it is down (a spinner's repeat, a drag) runs on the
+    // frames and waits between the two.
+    for (const bool down : {true, false}) {
+        const std::string name = down ? "press" : "release";
+        const std::string usage = name + " X Y [left|right|middle]";
+        script.add(name, usage,
+                   down ? "move to (X, Y) and press the button, holding it until a 'release'"
+                        : "move to (X, Y) and release the button (a drag when it is not where the press was)",
+                   [down, usage](const Words& args, std::string& error) {
+                       long x = 0, y = 0;
+                       MouseButton button = MouseButton::Left;
+                       if (!parsePoint(args, x, y) || !parseButton(args, 2, button))
+                           return fail(error, "usage: " + usage);
+                       if (!needWindow(error)) return false;
+                       moveTo(x, y);
+                       inputMouseButton(button, down);
+                       return true;
+                   });
+    }
     script.add("dblclick", "dblclick X Y [left|right|middle]",
                "move to (X, Y) and click twice at once (two down/up pairs; the window class has no CS_DBLCLKS)",
                [](const Words& args, std::string& error) {

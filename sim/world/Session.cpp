@@ -318,8 +318,8 @@ void addGameCommands(Script& script) {
                    return true;
                });
     script.add("clock", "clock manual|real",
-               "the host's real clock behind its import slots: manual (moved only by frames the script plays) or\n"
-               "the machine's",
+               "the host's real clock behind its import slots, which the plug-in reads too: manual (moved only by\n"
+               "the replay frames the script plays and by 'wait') or the machine's",
                [](const Words& args, std::string& error) {
                    if (args.size() != 1 || (args[0] != "manual" && args[0] != "real")) {
                        error = "usage: clock manual|real";

@@ -19,8 +19,6 @@ constexpr float kDegreesPerRadian = 57.2957763671875f;  // 180/pi in single prec
 
 std::string upper(const std::string& name) { return boost::algorithm::to_upper_copy(name, std::locale()); }
 
-bool interior(int camera) { return camera >= 3 && camera <= 5; }
-
 }  // namespace
 
 std::string cameraSectionName(int camera) {
@@ -36,11 +34,11 @@ std::string cameraTypeName(int camera) {
     static const char* const kKeys[] = {"CamZero", "CamExternal", "CamTwo", "CamBonnet", "CamBonnet2", "CamInternal",
                                         "CamSix", "CamReplay", "CamHeli", "CamNine", "CamAnimation", "CamB"};
     if (camera < 0 || camera >= 12) return {};
-    return pacenotes::config::translate(kKeys[camera], pacenotes::config::mainStringsFile());
+    return rbr::translate(kKeys[camera], rbr::mainStringsFile());
 }
 
 std::string configDisplayName(const std::string& section) {
-    return pacenotes::config::translate(section, "cameras\\strings.ini");
+    return rbr::translate(section, "cameras\\strings.ini");
 }
 
 std::string camerasFile() { return pluginFile("Plugins\\Korvane\\cameras.ini"); }
@@ -114,14 +112,14 @@ void CameraManager::onCarCameras() {
 void CameraManager::onCameraSwitch(const void* argument) {
     if (!argument) return;
     const int camera = int(static_cast<const abi::HostCameraSwitch*>(argument)->camera);
-    if (!interior(camera)) return;
+    if (!isInteriorCamera(camera)) return;
     selectedCamera_ = camera;
     const std::string name = cameraConfigNames_[camera];
     if (!name.empty()) selectCamera(camera, name);
 }
 
 void CameraManager::selectCamera(int camera, const std::string& name) {
-    if (!interior(camera) || busy_) return;
+    if (!isInteriorCamera(camera) || busy_) return;
     busy_ = true;
     selectedCamera_ = camera;
     auto it = configs_.find(upper(name));
@@ -137,7 +135,7 @@ void CameraManager::useForCurrentCamera(const CamConfigPtr& config) {
     if (!config) return;
     const int c = currentCamera();
     selectCamera(c, config->section);
-    if (interior(c)) cameraConfigNames_[c] = upper(config->section);
+    if (isInteriorCamera(c)) cameraConfigNames_[c] = upper(config->section);
 }
 
 void CameraManager::applyCurrent() {

@@ -15,6 +15,8 @@ namespace rbr::config::camera {
 
 using CamConfigPtr = std::shared_ptr<CamConfigData>;
 
+// The host's interior cameras (bonnet, second bonnet, internal) are 3, 4 and 5.
+inline bool isInteriorCamera(int camera) { return camera >= 3 && camera <= 5; }
 // The section names of the host's interior cameras in the car files: 3, 4, 5; empty for other ids.
 std::string cameraSectionName(int camera);
 // The translated display name of a camera id; empty for 12 and above.

@@ -9,7 +9,7 @@ namespace rbr::config::camera {
 std::string dashPositionsFile();
 
 // "miniDash", then "fullDash"; a missing key leaves that dashboard where it is, an empty value moves it
-// to (0, 0). False without a host.
+// to (0, 0), a value that is no usable position is refused with a message. False without a host.
 bool loadDashPositions();
 // True only when both keys were written.
 bool saveDashPositions();

@@ -42,16 +42,6 @@ CalloutTiming timingSetting() {
 // Lines are composed only while logging is on, which it never is in the plug-in.
 bool loggingEnabled() { return LogLine().enabled; }
 
-config::PaceNoteDefinitionPtr definitionOf(uint32_t id) {
-    const DefinitionLookup* lookup = definitionLookup();
-    return lookup ? lookup->findDefinition(id) : nullptr;
-}
-
-config::PaceNoteDefinitionPtr definitionNamed(const std::string& name) {
-    const DefinitionLookup* lookup = definitionLookup();
-    return lookup && !name.empty() ? lookup->findDefinitionByName(name) : nullptr;
-}
-
 std::string idName(uint32_t id) { return PaceNoteIds::instance().nameOf(id, "UNKNOWN"); }
 
 // Notes that never count as the next call when linking.
@@ -139,7 +129,7 @@ void PaceNoteHandler::setMuteReplay(bool value) {
     MuteReplayPacenotesSetting().write(value);
 }
 
-PaceNoteHandler::Settings PaceNoteHandler::settings() const {
+PaceNoteHandler::CalloutState PaceNoteHandler::calloutState() const {
     return {andPending_, calloutTime_,   calloutTimeSticky_,  calloutDistance_, calloutDistanceSticky_,
             calloutAdjust_, calloutAdjustSticky_, soundIndex_, soundIndexSticky_, lastPosition_};
 }
@@ -460,8 +450,8 @@ void PaceNoteHandler::playDistanceSound(uint32_t callId) {
 
 void PaceNoteHandler::playModifierSound(uint32_t modifier, int sampleIndex) {
     if (logging_) logLine(kPlayModifierSound, "playing modifier sound ", modifier);
-    const std::string name = PaceNoteModifiers::instance().nameOf(modifier, "UNKNOWN");
-    if (config::PaceNoteDefinitionPtr definition = definitionNamed(name)) playSound(sampleIndex, definition->name);
+    if (config::PaceNoteDefinitionPtr definition = modifierDefinitionOf(modifier))
+        playSound(sampleIndex, definition->name);
 }
 
 void PaceNoteHandler::playSound(int sampleIndex, const std::string& name) {

@@ -54,8 +54,9 @@ public:
     // Stores the setting "muteReplayPacenotes" only when the value changes.
     void setMuteReplay(bool value);
 
-    // The callout settings as the engine holds them now.
-    struct Settings {
+    // What the co-driver carries from one report to the next: the setting notes in force (with their
+    // sticky marks), a pending "and" and the last raw position.
+    struct CalloutState {
         bool andPending;
         float calloutTime;
         bool calloutTimeSticky;
@@ -67,7 +68,7 @@ public:
         bool soundIndexSticky;
         float lastPosition;
     };
-    Settings settings() const;
+    CalloutState calloutState() const;
 
     // Read from the setting "calloutTiming" at creation and whenever a stage loads.
     CalloutTiming calloutTiming() const { return timing_; }

@@ -53,16 +53,6 @@ float soundSeconds(const config::PaceNoteDefinitionPtr& definition, const std::s
     return bytes ? float(sampleSeconds(bytes, length)) : 0.0f;
 }
 
-config::PaceNoteDefinitionPtr definitionOf(uint32_t id) {
-    const DefinitionLookup* lookup = definitionLookup();
-    return lookup ? lookup->findDefinition(id) : nullptr;
-}
-
-config::PaceNoteDefinitionPtr definitionNamed(const std::string& name) {
-    const DefinitionLookup* lookup = definitionLookup();
-    return lookup && !name.empty() ? lookup->findDefinitionByName(name) : nullptr;
-}
-
 // A call by identifier: its definition's sound by name, as playIdSound plays it; nothing without one.
 float idSeconds(uint32_t id, int index) {
     config::PaceNoteDefinitionPtr d = definitionOf(id);
@@ -89,7 +79,7 @@ const ReadAhead::Call& ReadAhead::lengths(const PaceNoteRecord& record, int inde
     if (uint32_t modifier = record.modifier()) {
         // As the engine plays it: only a modifier with a definition is heard, from the host's bank when
         // the definition has no sample.
-        if (config::PaceNoteDefinitionPtr d = definitionNamed(PaceNoteModifiers::instance().nameOf(modifier, "UNKNOWN")))
+        if (config::PaceNoteDefinitionPtr d = modifierDefinitionOf(modifier))
             c.follows += soundSeconds(d, d->name, -1);
     }
     bool isDistance = false;

@@ -43,7 +43,7 @@ void DirList::readDir() {
         LogLine log;
         if (log.enabled) {
             log << "rbr::io::DirList::readDir()" << " - " << message;
-            log.flush();
+            log.commit();
         }
         throw Exception("rbr::io::DirList::readDir()", message);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A set of named events that the windows subscribe to. Where the GUI library is there this is its own
-// event set (windows subscribe through its subscribeEvent); the Windows build has no GUI library yet,
-// so there the set fires nothing: no window exists that could listen.
+// event set (windows subscribe through its subscribeEvent); a Windows build made without it
+// (KORVANE_CEGUI_D3D9=OFF) has no windows, so there the set fires nothing: nothing could listen.
 #include <string>
 
 #ifdef KORVANE_HAS_CEGUI

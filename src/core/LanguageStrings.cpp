@@ -6,7 +6,7 @@
 #include "core/Ini.h"
 #include "core/Settings.h"
 
-namespace rbr::pacenotes::config {
+namespace rbr {
 
 namespace {
 
@@ -109,4 +109,4 @@ std::string LanguageStrings::untranslated(const std::string& key, const std::str
     return key;
 }
 
-}  // namespace rbr::pacenotes::config
+}  // namespace rbr

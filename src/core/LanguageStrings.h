@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-namespace rbr::pacenotes::config {
+namespace rbr {
 
 const std::string& mainStringsFile();     // "strings.ini"
 const std::string& packageStringsFile();  // "packages\strings.ini"
@@ -47,4 +47,4 @@ private:
     std::set<std::string> missing_;
 };
 
-}  // namespace rbr::pacenotes::config
+}  // namespace rbr

@@ -13,7 +13,7 @@ LogLine::LogLine() { imbue(std::locale::classic()); }
 
 std::string LogLine::filePath() { return platform::tempFolder() + "Korvane.log"; }
 
-void LogLine::flush() {
+void LogLine::commit() {
     if (enabled) {
         if (std::FILE* file = std::fopen(platform::nativePath(filePath().c_str()).c_str(), "a")) {
             const platform::LocalTime t = platform::localTime();

@@ -1,6 +1,7 @@
 #pragma once
-// One diagnostic line: compose with the stream operators (only when `enabled`), then flush(). Nothing
-// switches logging on in the plug-in, so lines are composed and dropped.
+// One diagnostic line: compose with the stream operators (only when `enabled`), then commit(). The
+// stream's own flush (`line << std::flush`) writes nothing: the line is written by commit() alone.
+// Nothing switches logging on in the plug-in, so lines are composed and dropped.
 #include <sstream>
 #include <string>
 
@@ -14,7 +15,7 @@ public:
 
     // Appends "<time> [pid:tid]: <text>\n" to Korvane.log in the temporary folder when enabled; always
     // empties the line. A file that cannot be opened loses the line silently.
-    void flush();
+    void commit();
 
     static std::string filePath();
 };

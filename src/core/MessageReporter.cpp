@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace rbr::pacenotes {
+namespace rbr {
 
 namespace {
 
@@ -33,4 +33,4 @@ MessageReporter& messageReporter() {
 
 void setMessageReporter(MessageReporter* reporter) { installed() = reporter; }
 
-}  // namespace rbr::pacenotes
+}  // namespace rbr

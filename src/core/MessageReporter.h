@@ -1,9 +1,9 @@
 #pragma once
-// Where the pace-note code reports to the user: the GUI's message box once the GUI runs; before that,
+// Where the plug-in reports to the user: the GUI's message box once the GUI runs; before that,
 // and without a GUI, a report is printed on the standard output.
 #include <string>
 
-namespace rbr::pacenotes {
+namespace rbr {
 
 class MessageReporter {
 public:
@@ -18,4 +18,4 @@ MessageReporter& printingReporter();
 // Null restores the printing reporter. The reporter must outlive its installation.
 void setMessageReporter(MessageReporter* reporter);
 
-}  // namespace rbr::pacenotes
+}  // namespace rbr

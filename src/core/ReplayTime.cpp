@@ -115,8 +115,9 @@ void toggleReplayPause(abi::HostReplay& replay) {
                 pause->motion[i] = replay.motion[i];
                 replay.motion[i] = 0.0f;
             }
-            pauseSounds(1);
         }
+        // Also when a record is left from a pause the host ended by itself: its sounds play again.
+        pauseSounds(1);
     } else if (replay.state == kReplayPaused) {
         if (pause) {
             restoreReplayMotion(replay);

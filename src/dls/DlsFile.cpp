@@ -26,7 +26,6 @@ constexpr int32_t kFirstChannel = SigTriggerData;
 constexpr int32_t kLastChannel = RallySchoolData;
 constexpr int32_t kFirstTopLevel = TriggerData;
 constexpr int32_t kLastTopLevel = Names;
-constexpr uint32_t kStoredFlagsMask = 0x7FFFFDFF;  // bits 9 and 31 are run-time marks
 
 using layout::channelCountField;
 using layout::channelOffsetField;
@@ -40,7 +39,7 @@ void log(const std::string& text) {
     LogLine line;
     if (!line.enabled) return;
     line << text;
-    line.flush();
+    line.commit();
 }
 
 DlsSegmentKey key(int32_t type, int32_t set = 0, int32_t channel = 0) { return DlsSegmentKey{type, set, channel, 0}; }
@@ -357,7 +356,7 @@ void DlsFile::setPaceNotes(int32_t count, const PaceNoteRecord* records) {
     }
     std::unique_ptr<PaceNoteRecord[]> buffer(new PaceNoteRecord[size_t(count)]);
     std::memcpy(buffer.get(), records, size_t(count) * sizeof(PaceNoteRecord));
-    for (int32_t i = 0; i < count; ++i) buffer[i].flags &= kStoredFlagsMask;
+    for (int32_t i = 0; i < count; ++i) buffer[i].flags = buffer[i].storedFlags();
     replacement_ = std::move(buffer);
     replacementCount_ = count;
 
@@ -605,7 +604,7 @@ void DlsFile::dump() const {
     if (!line.enabled) return;  // the table is only composed for a line that is written
     for (const auto& text : dumpLines()) {
         line << text;
-        line.flush();
+        line.commit();
     }
 }
 

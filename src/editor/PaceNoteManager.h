@@ -105,6 +105,7 @@ private:
     void commitAndUpdateTexts();
     void chooseDefaultDefinitionFiles();
     void readBtb(const std::string& path);
+    std::string readBtbMessage(const std::string& path);
     void writeExport(int type, const std::string& path);
 
     DefinitionStore store_;

@@ -15,6 +15,7 @@
 #include "editor/file/TsvFile.h"
 #include "pacenotes/Log.h"
 #include "pacenotes/PaceNoteList.h"
+#include "platform/Files.h"
 
 namespace rbr::pacenotes {
 
@@ -23,12 +24,18 @@ namespace {
 constexpr const char* kTracksFile = "Maps\\tracks.ini";
 constexpr const char* kBackupFolder = "Plugins\\Korvane\\backup";
 
-std::string text(const char* key) { return config::translate(key, config::mainStringsFile()); }
+std::string text(const char* key) { return rbr::translate(key, rbr::mainStringsFile()); }
 
 // Track names in tracks.ini are relative to the game folder, as the host reads them.
 std::string inGameFolder(const std::string& path) {
     const bool absolute = (!path.empty() && isPathSeparator(path[0])) || (path.size() > 1 && path[1] == ':');
     return absolute ? path : pluginFile(path);
+}
+
+// The last part of a path, as the file dialog shows it.
+std::string fileNameOf(const std::string& path) {
+    const size_t at = path.find_last_of("\\/");
+    return at == std::string::npos ? path : path.substr(at + 1);
 }
 
 }  // namespace
@@ -106,15 +113,26 @@ void PaceNoteManager::onFileDialogResult(const FileDialogResult& result) {
 void PaceNoteManager::readBtb(const std::string& path) {
     std::string message;
     try {
-        const file::BtbReadResult read = file::BtbFile(path).read();
-        start();
-        message = text("ReadBtbSucceeded");
-        // Notes whose distance is no number cannot be placed on the stage.
-        if (read.dropped) message += " (" + std::to_string(read.dropped) + " " + text("ReadBtbDropped") + ")";
+        message = readBtbMessage(path);
     } catch (const Exception& e) {
         message = text("ReadBtbFailed") + ": " + e.message();
     }
     messageReporter().show(text("ReadBtbFile"), message);
+}
+
+// What the import did, said as it happened: a file that is not there, a stage that did not take the
+// notes, or the notes read.
+std::string PaceNoteManager::readBtbMessage(const std::string& path) {
+    if (platform::fileAccess(path.c_str()) == platform::Access::Missing)
+        return text("ReadBtbFailed") + ": " + fileNameOf(path) + " " + text("ReadBtbNotFound");
+    if (!PaceNoteList::current()) return text("ReadBtbFailed") + ": " + text("ReadBtbNoStage");
+    const file::BtbReadResult read = file::BtbFile(path).read();
+    if (!read.applied) return text("ReadBtbFailed") + ": " + text("ReadBtbEmptyStage");
+    start();
+    std::string message = text("ReadBtbSucceeded");
+    // Notes whose distance is no number cannot be placed on the stage.
+    if (read.dropped) message += " (" + std::to_string(read.dropped) + " " + text("ReadBtbDropped") + ")";
+    return message;
 }
 
 void PaceNoteManager::writeExport(int type, const std::string& path) {

@@ -9,6 +9,7 @@
 #include "pacenotes/DefinitionStore.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteList.h"
+#include "pacenotes/SoundPackage.h"
 
 namespace rbr::pacenotes {
 
@@ -19,20 +20,9 @@ int nextRowKey() {
     return ++counter;
 }
 
-config::PaceNoteDefinitionPtr definitionOf(uint32_t id) {
-    const DefinitionLookup* lookup = definitionLookup();
-    return lookup ? lookup->findDefinition(id) : nullptr;
-}
-
-config::PaceNoteDefinitionPtr modifierDefinitionOf(uint32_t modifier) {
-    const DefinitionLookup* lookup = definitionLookup();
-    const std::string name = PaceNoteModifiers::instance().nameOf(modifier, "UNKNOWN");
-    return lookup && !name.empty() ? lookup->findDefinitionByName(name) : nullptr;
-}
-
 // A definition's texts come from the strings file beside its source; without one from the package file.
 std::string stringsOf(const config::PaceNoteDefinitionPtr& definition) {
-    return definition ? definition->source : config::packageStringsFile();
+    return definition ? definition->source : rbr::packageStringsFile();
 }
 
 std::string formatted(const char* format, double value, const char* unit) {
@@ -61,18 +51,18 @@ std::string PaceNoteRow::callText(const PaceNoteRecord& record) {
     const uint32_t id = record.id();
     std::string text;
     if (config::PaceNoteDefinitionPtr definition = definitionOf(id))
-        text = config::translate(definition->name, definition->source);
+        text = rbr::translate(definition->name, definition->source);
     else
-        text = config::translate(PaceNoteIds::instance().nameOf(id, "UNKNOWN"), config::packageStringsFile());
+        text = rbr::translate(PaceNoteIds::instance().nameOf(id, "UNKNOWN"), rbr::packageStringsFile());
 
     const uint32_t modifier = record.modifier();
     const std::string modifierName = PaceNoteModifiers::instance().nameOf(modifier);
     if (!modifierName.empty()) {
         text += ' ';
         if (config::PaceNoteDefinitionPtr definition = modifierDefinitionOf(modifier))
-            text += config::translate(definition->name, definition->source);
+            text += rbr::translate(definition->name, definition->source);
         else
-            text += config::translate(modifierName, config::packageStringsFile());
+            text += rbr::translate(modifierName, rbr::packageStringsFile());
     }
     if (record.hasFlag(PaceNoteRecord::NoLink)) text += '*';
     const std::string info = infoText(record);
@@ -82,8 +72,8 @@ std::string PaceNoteRow::callText(const PaceNoteRecord& record) {
 
 std::string PaceNoteRow::standardCallText(const PaceNoteRecord& record) {
     if (!record.hasFlag(PaceNoteRecord::StandardCall)) return {};
-    return config::translate(PaceNoteStandardCalls::instance().nameOf(record.standardCall()),
-                             config::packageStringsFile());
+    return rbr::translate(PaceNoteStandardCalls::instance().nameOf(record.standardCall()),
+                             rbr::packageStringsFile());
 }
 
 std::string PaceNoteRow::infoText(const PaceNoteRecord& record) {
@@ -123,12 +113,13 @@ std::string PaceNoteRow::infoText(const PaceNoteRecord& record) {
         if (isDistance && ids::isDistanceId(callId)) text = PaceNoteIds::instance().nameOf(callId);
     } else if (!isDistance) {
         const std::string link = PaceNoteIds::instance().nameOf(callId);
-        if (!link.empty()) text = config::translate(link, strings);
+        if (!link.empty()) text = rbr::translate(link, strings);
     }
     if (record.hasFlag(PaceNoteRecord::SoundFile)) {
         const int index = record.soundIndex();
-        const std::string label = definition && index >= 0 ? definition->sampleLabel(static_cast<size_t>(index)) : "";
-        text += " (" + config::translate(label, strings) + ") ";
+        const std::string label = definition && index >= 0 ? sampleCaption(*definition, static_cast<size_t>(index))
+                                                           : std::string();
+        text += " (" + label + ") ";
     }
     boost::algorithm::trim(text);
     return text;

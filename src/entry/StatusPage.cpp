@@ -9,7 +9,7 @@ namespace rbr {
 namespace {
 
 std::string tr(const char* key) {
-    return pacenotes::config::translate(key, pacenotes::config::mainStringsFile());
+    return rbr::translate(key, rbr::mainStringsFile());
 }
 
 std::shared_ptr<TextItem> text(float x, float y, std::string value) {

@@ -20,6 +20,26 @@ constexpr const char* kOrigin = "rbr::pacenotes::PaceNoteManager::fillPaceNotes(
 const DefinitionLookup* definitionLookup() { return installedLookup(); }
 void setDefinitionLookup(const DefinitionLookup* lookup) { installedLookup() = lookup; }
 
+config::PaceNoteDefinitionPtr definitionOf(uint32_t id) {
+    const DefinitionLookup* lookup = definitionLookup();
+    return lookup ? lookup->findDefinition(id) : nullptr;
+}
+
+config::PaceNoteDefinitionPtr definitionNamed(const std::string& name) {
+    const DefinitionLookup* lookup = definitionLookup();
+    return lookup && !name.empty() ? lookup->findDefinitionByName(name) : nullptr;
+}
+
+config::PaceNoteDefinitionPtr modifierDefinitionOf(uint32_t modifier) {
+    const DefinitionLookup* lookup = definitionLookup();
+    return lookup ? lookup->findModifierDefinition(modifier) : nullptr;
+}
+
+config::PaceNoteDefinitionPtr DefinitionLookup::findModifierDefinition(uint32_t modifier) const {
+    const std::string name = PaceNoteModifiers::instance().nameOf(modifier, "UNKNOWN");
+    return name.empty() ? nullptr : findDefinitionByName(name);
+}
+
 void DefinitionStore::clear() {
     definitions_.clear();
     byName_.clear();
@@ -58,12 +78,6 @@ config::PaceNoteDefinitionPtr DefinitionStore::findDefinition(uint32_t id) const
 config::PaceNoteDefinitionPtr DefinitionStore::findDefinitionByName(const std::string& name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
-}
-
-config::PaceNoteDefinitionPtr DefinitionStore::findModifierDefinition(uint32_t modifier) const {
-    std::string name = PaceNoteModifiers::instance().nameOf(modifier, "UNKNOWN");
-    if (name.empty()) return nullptr;
-    return findDefinitionByName(name);
 }
 
 std::vector<std::string> DefinitionStore::categories() const {

@@ -16,11 +16,18 @@ public:
     // The definition named PaceNoteIds::nameOf(id, "UNKNOWN"); null when none.
     virtual config::PaceNoteDefinitionPtr findDefinition(uint32_t id) const = 0;
     virtual config::PaceNoteDefinitionPtr findDefinitionByName(const std::string& name) const = 0;
+    // The definition named by the modifier's name; null for a modifier without a name.
+    config::PaceNoteDefinitionPtr findModifierDefinition(uint32_t modifier) const;
 };
 
 // Null until an owner installs one (then every lookup finds nothing).
 const DefinitionLookup* definitionLookup();
 void setDefinitionLookup(const DefinitionLookup* lookup);
+
+// The installed lookup's answers; null without one. An empty name finds nothing.
+config::PaceNoteDefinitionPtr definitionOf(uint32_t id);
+config::PaceNoteDefinitionPtr definitionNamed(const std::string& name);
+config::PaceNoteDefinitionPtr modifierDefinitionOf(uint32_t modifier);
 
 class DefinitionStore : public DefinitionLookup {
 public:
@@ -35,7 +42,6 @@ public:
 
     config::PaceNoteDefinitionPtr findDefinition(uint32_t id) const override;
     config::PaceNoteDefinitionPtr findDefinitionByName(const std::string& name) const override;
-    config::PaceNoteDefinitionPtr findModifierDefinition(uint32_t modifier) const;
 
     const config::PaceNoteDefinitions& definitions() const { return definitions_; }
     // Distinct non-empty categories in definition order.

@@ -11,7 +11,7 @@ void logLine(const char* origin, const Parts&... parts) {
     if (!line.enabled) return;
     line << origin << " - ";
     (line << ... << parts);
-    line.flush();
+    line.commit();
 }
 
 }  // namespace rbr::pacenotes

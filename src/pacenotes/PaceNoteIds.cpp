@@ -54,7 +54,7 @@ std::string IdNameMap::nameOf(uint32_t id, const std::string& fallback) const {
     auto it = map_.find(id);
     if (it != map_.end()) return it->second;
     if (fallback.empty()) return std::string();
-    return config::translate(fallback, config::packageStringsFile()) + " " + std::to_string(id);
+    return rbr::translate(fallback, rbr::packageStringsFile()) + " " + std::to_string(id);
 }
 
 std::optional<uint32_t> IdNameMap::findId(const std::string& name) const {

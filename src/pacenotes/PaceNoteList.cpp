@@ -57,14 +57,19 @@ float PaceNoteList::lastPlayedLocation() const {
 
 void PaceNoteList::replaceNotes(const std::vector<PaceNoteRecord>& records) {
     const float played = lastPlayedLocation();
+    if (setNotes(withNotesReplaced(this->records(), records))) resetPlayedFrom(played);
+}
+
+std::vector<PaceNoteRecord> PaceNoteList::withNotesReplaced(const std::vector<PaceNoteRecord>& list,
+                                                            const std::vector<PaceNoteRecord>& notes) {
     std::vector<PaceNoteRecord> next;
-    next.reserve(records.size() + 4);
-    for (const PaceNoteRecord& r : *this)
+    next.reserve(notes.size() + 4);
+    for (const PaceNoteRecord& r : list)
         if (r.isMarker()) next.push_back(r);
-    for (const PaceNoteRecord& r : records)
+    for (const PaceNoteRecord& r : notes)
         if (!r.isMarker()) next.push_back(r);
     sortByLocation(next);
-    if (setNotes(next)) resetPlayedFrom(played);
+    return next;
 }
 
 bool PaceNoteList::setNotes(const std::vector<PaceNoteRecord>& records) {

@@ -33,6 +33,10 @@ public:
     // The list's own markers plus every given record that is not a marker, sorted; played marks
     // are restored up to where they were.
     void replaceNotes(const std::vector<PaceNoteRecord>& records);
+    // What replaceNotes makes of a list: its markers and every record of notes that is not a marker,
+    // sorted by location (equal locations keep their order).
+    static std::vector<PaceNoteRecord> withNotesReplaced(const std::vector<PaceNoteRecord>& list,
+                                                         const std::vector<PaceNoteRecord>& notes);
     // Installs a sorted copy of records in a new host block. False (list unchanged) when the host
     // cannot allocate it.
     bool setNotes(const std::vector<PaceNoteRecord>& records);

@@ -39,9 +39,7 @@ void PaceNoteRecord::setId(uint32_t newId) {
 
     // Identifiers beyond 12 bits cannot be stored extended; they stay plain rather than change.
     if (newId > ids::LastExtended) return;
-    const DefinitionLookup* lookup = definitionLookup();
-    if (!lookup) return;
-    auto definition = lookup->findDefinition(newId);
+    auto definition = definitionOf(newId);
     if (!definition || definition->standard.empty()) return;
     auto key = PaceNoteStandardCalls::instance().findId(definition->standard);
     if (!key) return;

@@ -74,6 +74,9 @@ struct PaceNoteRecord {
     char nameChar(int index) const;
     void setNameChars(char first, char second);
 
+    // The flags as a file keeps them: without the run-time marks.
+    uint32_t storedFlags() const { return flags & ~uint32_t(RunTimeMarks); }
+
     bool isMarker() const { return ids::isMarker(id()); }
     bool isSoundIndex() const { return id() == ids::SoundIndex; }
     bool isCalloutSetting() const { return isCalloutSettingId(id()); }
@@ -81,6 +84,8 @@ struct PaceNoteRecord {
     static bool isCalloutSettingId(uint32_t id) {
         return id == ids::CalloutAdjust || id == ids::CalloutTime || id == ids::CalloutDistance;
     }
+    // The setting notes: the callout settings and the sample index (their flag 0x100 is Sticky).
+    static bool isSettingId(uint32_t id) { return id == ids::SoundIndex || isCalloutSettingId(id); }
     static bool isDistanceId(uint32_t id) { return ids::isDistanceId(id); }
     static bool isExclusiveModifier(uint32_t flag) {
         return flag != 0 && (flag & ~uint32_t(ExclusiveModifiers)) == 0 && (flag & (flag - 1)) == 0;

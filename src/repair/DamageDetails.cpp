@@ -1,15 +1,20 @@
 #include "repair/DamageDetails.h"
 
-#include <cstdio>
+#include <cmath>
 
 #include "core/LogLine.h"
+#include "core/NumberRange.h"
 #include "repair/CarParts.h"
 
 namespace rbr::repair {
 
 namespace {
 
-int percent(const void* block, unsigned offset) { return static_cast<int>(damageValue(block, offset) * 100.0f); }
+// The host's value as a truncated percentage; a value that is no number shows as "?".
+std::string percent(const void* block, unsigned offset) {
+    const float value = damageValue(block, offset) * 100.0f;
+    return std::isfinite(value) ? std::to_string(clampToInt32(value)) : "?";
+}
 
 }  // namespace
 
@@ -22,15 +27,13 @@ std::string TopMountDamageDetails::text(const void* block) const {
     if (line.enabled) {
         line << "rbr::repair::TopMountDamageDetails::text() - wheel: " << corner_ << "  up: " << damageValue(block, at)
              << "  side: " << damageValue(block, at + 4);
-        line.flush();
+        line.commit();
     }
-    char out[64];
-    std::snprintf(out, sizeof out, "up: %d side: %d", percent(block, at), percent(block, at + 4));
-    return out;
+    return "up: " + percent(block, at) + " side: " + percent(block, at + 4);
 }
 
 std::string SingleValueDamageDetails::text(const void* block) const {
-    return block ? std::to_string(percent(block, offset_)) : std::string();
+    return block ? percent(block, offset_) : std::string();
 }
 
 SteeringRodDamageDetails::SteeringRodDamageDetails(int corner) : SingleValueDamageDetails(corner, wheelBlockOffset(corner) + 8) {}
@@ -43,7 +46,7 @@ std::string EightValueDamageDetails::text(const void* block) const {
     std::string out;
     for (unsigned i = 0; i < 8; ++i) {
         if (i) out += ' ';
-        out += std::to_string(percent(block, offset_ + 4 * i));
+        out += percent(block, offset_ + 4 * i);
     }
     return out;
 }

@@ -20,8 +20,8 @@ TEST(MessageBox, TheEditorsMessagesAppearInTheBoxAndOnePressClosesTheNewest) {
     auto& manager = PaceNoteUiManager::getInstance();
     ASSERT_EQ(manager.modes(), 0u);
     testing::internal::CaptureStdout();
-    rbr::pacenotes::messageReporter().show("Read BTB file", "Could not read the BTB file: first");
-    rbr::pacenotes::messageReporter().show("Save to track file", "Pace notes saved into the track file");
+    rbr::messageReporter().show("Read BTB file", "Could not read the BTB file: first");
+    rbr::messageReporter().show("Save to track file", "Pace notes saved into the track file");
     const std::string printed = testing::internal::GetCapturedStdout();
 
     auto& box = MessageBoxWindow::getInstance();

@@ -196,7 +196,8 @@ TEST_F(PropertiesWindow, ModifiersAreExclusiveAndTheSampleBoxFollowsItsCheckbox)
     toggle(checkbox("MODIFIER", "SOUND_FILE"));
     ASSERT_FALSE(samples->isDisabled());
     ASSERT_EQ(samples->getItemCount(), 2u) << "the hairpin's two samples";
-    EXPECT_EQ(samples->getListboxItemFromIndex(1)->getText(), "open");
+    // The test's game folder has no sound package: the label says the sample is not heard.
+    EXPECT_EQ(samples->getListboxItemFromIndex(1)->getText(), "open (missing)");
     samples->setItemSelectState(size_t(1), true);
     CEGUI::WindowEventArgs args(samples);
     samples->fireEvent(CEGUI::Combobox::EventListSelectionAccepted, args, CEGUI::Combobox::EventNamespace);

@@ -21,7 +21,6 @@ namespace {
 using namespace rbr::ui::cegui;
 using rbr::pacenotes::FileDialogChannel;
 using rbr::pacenotes::FileDialogRequest;
-namespace config = rbr::pacenotes::config;
 
 void openFileDialog(bool load) {
     FileDialogRequest request;
@@ -54,15 +53,15 @@ TEST(ShownTexts, EveryWindowTextIsTranslated) {
     manager.enableModes(ModePaceNoteEditor | ModeCameraEditor | ModeCarDamage);
 
     // The program's own files; definition files of other tests bring keys of their own.
-    const std::set<std::string> programFiles = {config::mainStringsFile(), config::packageStringsFile(),
+    const std::set<std::string> programFiles = {rbr::mainStringsFile(), rbr::packageStringsFile(),
                                                 "cameras\\strings.ini"};
     std::string raw;
-    for (const std::string& missing : config::LanguageStrings::instance().missingKeys())
+    for (const std::string& missing : rbr::LanguageStrings::instance().missingKeys())
         if (programFiles.count(missing.substr(0, missing.find(':')))) raw += "\n  " + missing;
     EXPECT_TRUE(raw.empty()) << "looked up without a text:" << raw;
 
     // A key of the main file shown as the code spells it, although it has a text: set without a lookup.
-    const std::string main = config::languageFolder() + config::mainStringsFile();
+    const std::string main = rbr::languageFolder() + rbr::mainStringsFile();
     std::set<std::string> keys;
     for (const std::string& key : rbr::ini::listKeys(main, "STRINGS")) {
         const std::string text = rbr::ini::readText(main, "STRINGS", key, "");

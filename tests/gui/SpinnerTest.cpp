@@ -51,6 +51,20 @@ TEST(Spinner, TextShowsTheSetNumberOfDecimals) {
     }
 }
 
+// A spinner set up for one decimal shows its first value, 0, as "0.0": loading 0 again changes nothing
+// that would redo the text.
+TEST(Spinner, TheDecimalsSetUpShowInTheTextOfTheFirstValue) {
+    Scratch scratch;
+    auto* spinner = scratch.add<RbrSpinner>("TaharezLook/Spinner");
+    spinner->setMinimumValue(-250);
+    spinner->setMaximumValue(250);
+    spinner->setSteps(1, 0.1, 1.0, 10.0);
+    spinner->setValue(0);
+    EXPECT_EQ(editText(spinner), "0.0");
+    spinner->setSteps(0, 1);
+    EXPECT_EQ(editText(spinner), "0");
+}
+
 TEST(Spinner, TypedDigitsStandWhileTypingAndTakeTheFixedFormAfterwards) {
     Scratch scratch;
     auto* spinner = scratch.add<RbrSpinner>("TaharezLook/Spinner");
@@ -118,6 +132,11 @@ TEST(StepAccelerationRun, TheLargestQualifyingStepWinsAndLimitsStopTheStepExactl
     double value = 1;
     while (tick < 100 + 5200) value = acceleration.changed(value, value + 1, 1, -30, 250, tick += 200);
     EXPECT_EQ(value, 250.0) << "accelerated steps stop at the maximum";
+    for (int i = 0; i < 3; ++i) {
+        // The library clamps a click past the maximum to the maximum: no change, so no direction.
+        value = acceleration.changed(value, 250, 1, -30, 250, tick += 200);
+        EXPECT_EQ(value, 250.0) << "a change the limit made zero stays at the limit, repeat " << i;
+    }
     value = acceleration.changed(value, value - 1, 1, -30, 250, tick += 200);
     EXPECT_EQ(value, 150.0) << "downwards by the 100 step";
     value = acceleration.changed(value, value - 1, 1, -30, 250, tick += 200);

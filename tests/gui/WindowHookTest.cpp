@@ -113,6 +113,20 @@ TEST(WindowHook, EveryMessageIsCopiedIntoTheGuiAndThenReachesTheHostUnchanged) {
     }
 }
 
+TEST(WindowHook, MessagesStillReachTheHostOnceTheHookIsGone) {
+    posix::WindowRecord window;
+    window.procedure = &hostProc;
+    RecordingInput input;
+    {
+        WindowHook hook(&window, input);
+        ASSERT_EQ(window.procedure, &WindowHook::hookedWindowProc);
+    }
+    hostSaw().clear();
+    EXPECT_EQ(window.procedure(&window, wm::KeyDown, 0x41, wm::keyLParam(0x1E, false, false, false)), 77);
+    EXPECT_EQ(hostSaw(), std::vector<uint32_t>{wm::KeyDown});
+    EXPECT_TRUE(input.calls.empty()) << "nothing goes into a GUI that has no hook";
+}
+
 TEST(WindowHook, TheSystemCursorIsHiddenAndShownInPairs) {
     auto& system = posix::testWindowSystem();
     RecordingInput input;

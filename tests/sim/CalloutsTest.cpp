@@ -329,5 +329,30 @@ TEST_F(Callouts, AnImportWithoutNotesIsRefusedAndTheStageKeepsItsNotes) {
     EXPECT_EQ(r.out.find("notes 2\n"), std::string::npos) << r.out;
 }
 
+// An import says what happened: with no stage loaded nothing can take the notes, and a file that is not
+// there is named as not found; neither is reported as read.
+TEST_F(Callouts, AnImportWithoutAStageOrWithoutItsFileSaysSo) {
+    game.addStage(81, {note(kStart, 0), note(kHairpinLeft, 100), note(kFastRight, 200), note(kFinish, 300)});
+    game.write("notes.ini", "[PACENOTES]\ncount=1\n[P0]\ntype=7\ndistance=150\nflag=0\n");
+    auto r = game.run("load\nmode 1\nmenu import-btb notes.ini\necho == stage\nstage 81\nnotes\n"
+                      "menu import-btb gone.ini\nnotes\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("[Korvane] Read BTB file: Could not read the BTB file: no stage is loaded, so nothing was "
+                         "changed"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("[Korvane] Read BTB file: Could not read the BTB file: gone.ini was not found"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("Pace notes read from the BTB file"), std::string::npos) << r.out;
+    const size_t stage = r.out.find("== stage");
+    ASSERT_NE(stage, std::string::npos);
+    const size_t first = r.out.find("\nnotes ", stage), second = r.out.find("\nnotes ", first + 1);
+    ASSERT_NE(second, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(first, r.out.find('\n', first + 1) - first),
+              r.out.substr(second, r.out.find('\n', second + 1) - second))
+        << "the stage keeps its notes";
+}
+
 }  // namespace
 }  // namespace simtest

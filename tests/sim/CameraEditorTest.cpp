@@ -265,24 +265,34 @@ TEST_F(CameraEditor, TheReplaySpeedChosenInTheWindowSetsTheReplayClockAndTheStep
     ASSERT_TRUE(half.visible);
     EXPECT_EQ(windowAt(open, box + "/__auto_droplist__#2").text, "2");
 
+    // The host time the script clicked and waited in reaches the replay with its next frame: a first
+    // short stretch takes it, then the clock is read before and after the two seconds at half speed.
     auto r = game.run(start + kOpen + toReplayTab + click(tree, box + "/__auto_button__") +
-                      click(open, box + "/__auto_droplist__#0") + "echo == chosen\ngui\nreplay-for 2\n" +
-                      "wait 250\nreplay-for 0.1\nframes 1\necho == stepped\ngui\n");
+                      click(open, box + "/__auto_droplist__#0") + "echo == chosen\ngui\nreplay-for 0.1\n" +
+                      "replay-for 2\necho == replayed\ngui\n" +
+                      "wait 250\nreplay-for 0.1\nframes 1\necho == stepped\ngui\n" +
+                      "frames 60\nreplay-for 0.05\necho == later\ngui\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     EXPECT_EQ(windowAt(guiTrees(r.out).at("chosen"), box).text, "0.5");
-    std::smatch m;
     const std::regex line(R"(replay clock ([0-9.]+) s, stage clock [^\n]*, step (\d+))");
     std::vector<std::pair<float, int>> clocks;
     for (std::sregex_iterator it(r.out.begin(), r.out.end(), line), end; it != end; ++it)
         clocks.push_back({std::stof((*it)[1]), std::stoi((*it)[2])});
-    ASSERT_EQ(clocks.size(), 2u) << r.out;
-    EXPECT_NEAR(clocks[0].first, 1.0, 0.02) << "2 s of host time at half speed";
+    ASSERT_EQ(clocks.size(), 4u) << r.out;
+    EXPECT_NEAR(clocks[1].first - clocks[0].first, 1.0, 0.02) << "2 s of host time at half speed";
+    // Two seconds of script time pass in a moment of real time: the label moved along with them, its
+    // last update at most 200 ms (13 frames) before their end.
+    const std::string replayed = windowAt(guiTrees(r.out).at("replayed"), kReplayPage + "/lblStepValue").text;
+    ASSERT_FALSE(replayed.empty());
+    EXPECT_GE(std::stoi(replayed), clocks[1].second - 13) << "updated on the script's clock";
+    // On the script's clock, which the plug-in reads too: the first of the six reports, 250 ms after the
+    // last update, shows the counter; the five that follow within 100 ms leave the label alone.
     const std::string label = windowAt(guiTrees(r.out).at("stepped"), kReplayPage + "/lblStepValue").text;
-    // The first of the six reports, 250 ms after the last update, shows the counter; the five that follow
-    // within a few milliseconds leave the label alone.
     ASSERT_FALSE(label.empty());
-    EXPECT_GT(std::stoi(label), clocks[0].second);
-    EXPECT_LT(std::stoi(label), clocks[1].second) << "the label is updated at most every 200 ms";
+    EXPECT_GT(std::stoi(label), clocks[1].second);
+    EXPECT_LT(std::stoi(label), clocks[2].second) << "the label is updated at most every 200 ms";
+    // Drawing frames takes real time but no script time: 133 ms of it later the label is still the same.
+    EXPECT_EQ(windowAt(guiTrees(r.out).at("later"), kReplayPage + "/lblStepValue").text, label);
 }
 
 TEST_F(CameraEditor, BadCameraFilesShowWhatTheyCanAndTheMessageBoxSaysWhatIsWrong) {

@@ -31,15 +31,6 @@ std::string severityIn(const std::map<std::string, GuiRows>& rows, const std::st
 // A refresh comes at the first position report more than half a second after the last one.
 constexpr const char* kRefresh = "wait 600\nreport 100 10\nframes 1\n";
 
-// The "ticks MS" lines the script printed, in order.
-std::vector<long long> ticksIn(const std::string& out) {
-    std::vector<long long> ticks;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("ticks ", 0) == 0) ticks.push_back(std::stoll(line.substr(6)));
-    return ticks;
-}
-
 class CarDamage : public testing::Test {
 protected:
     void SetUp() override {
@@ -47,7 +38,8 @@ protected:
         game.addStage(41, {{21, 0, 0, 0}, {4, 0, 0, 150}, {6, 0, 0, 300}, {22, 0, 0, 600}});
     }
     SimResult run(const std::string& steps) const {
-        return game.run("window\nload\nstage 41\nmenu car-damage on\n" + steps);
+        // The refresh throttle reads the script's clock: only `wait` moves it, whatever the machine's load.
+        return game.run("clock manual\nwindow\nload\nstage 41\nmenu car-damage on\n" + steps);
     }
     GameFolder game;
 };
@@ -152,19 +144,14 @@ TEST_F(CarDamage, InAReplayTheDamageIsReadFromTheReplayBlock) {
 TEST_F(CarDamage, RefreshesAreThrottledAndOutsideDrivingAndReplayNothingComes) {
     // Damage right after a refresh shows only once half a second has passed since that refresh; in the
     // pause menu (mode 2) nothing refreshes until driving resumes.
-    auto r = run(std::string("wait 600\nticks\nreport 100 10\nframes 1\ndamage 105 0.5\nreport 101 10\nticks\nframes 1\n"
+    auto r = run(std::string("wait 600\nreport 100 10\nframes 1\ndamage 105 0.5\nwait 400\nreport 101 10\nframes 1\n"
                  "echo == at once\ngui\n") +
                  "wait 600\nreport 102 10\nframes 1\necho == later\ngui\nmode 2\ndamage 125 0.9\n" + kRefresh +
                  "echo == paused\ngui\nmode 1\nreport 103 10\nframes 1\necho == resumed\ngui\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     const auto rows = guiRows(r.out);
     auto severityOf = [&](const std::string& step, const std::string& part) { return severityIn(rows, step, part); };
-    // "At once" means inside the half second; a machine too loaded to get there in time proves nothing.
-    const std::vector<long long> ticks = ticksIn(r.out);
-    ASSERT_EQ(ticks.size(), 2u) << r.out;
-    if (ticks[1] - ticks[0] < 400) {
-        EXPECT_EQ(severityOf("at once", "Wheel LF"), "Fine");
-    }
+    EXPECT_EQ(severityOf("at once", "Wheel LF"), "Fine") << "400 ms after a refresh is inside the half second";
     EXPECT_EQ(severityOf("later", "Wheel LF"), "Medium");
     EXPECT_EQ(severityOf("paused", "Wheel RF"), "Fine");
     EXPECT_EQ(severityOf("resumed", "Wheel RF"), "Lost");

@@ -29,13 +29,17 @@ std::map<std::string, GuiTree> guiTrees(const std::string& out) {
         std::istringstream in(line);
         std::string path, visible, enabled, text;
         GuiWindow w;
-        in >> path >> w.type;
-        if (w.type == "ListRow") return;
-        in >> visible >> enabled >> std::quoted(text);
         char comma;
-        in >> w.x >> comma >> w.y >> comma >> w.w >> comma >> w.h;
+        in >> path >> w.type;
+        if (w.type == "ListRow") {
+            // A row stands in the tree as "LIST#ROW" with its rectangle; its text is its first cell.
+            in >> visible >> w.x >> comma >> w.y >> comma >> w.w >> comma >> w.h >> std::quoted(text);
+        } else {
+            in >> visible >> enabled >> std::quoted(text);
+            in >> w.x >> comma >> w.y >> comma >> w.w >> comma >> w.h >> w.state;
+            w.enabled = enabled == "enabled";
+        }
         w.visible = visible == "visible";
-        w.enabled = enabled == "enabled";
         w.text = text;
         trees[current][path] = w;
     });
@@ -47,8 +51,10 @@ std::map<std::string, GuiRows> guiRows(const std::string& out) {
     forEachGuiLine(out, [&](const std::string& current, const std::string& line) {
         std::istringstream in(line);
         std::string path, type, cell;
+        std::string visible, box;
         in >> path >> type;
         if (type != "ListRow") return;
+        in >> visible >> box;
         std::vector<std::string> cells;
         while (in >> std::quoted(cell)) cells.push_back(cell);
         rows[current][path.substr(0, path.find('#'))].push_back(cells);

@@ -6,13 +6,15 @@
 
 namespace simtest {
 
-// One window line of the `gui` command.
+// One window line of the `gui` command (a list's row too: "LIST#ROW" of type "ListRow", its first cell
+// as text).
 struct GuiWindow {
     std::string type;
     bool visible = false;
     bool enabled = true;
     std::string text;
     int x = 0, y = 0, w = 0, h = 0;
+    std::string state;  // "checked" or "unchecked" for a check box, else empty
 };
 using GuiTree = std::map<std::string, GuiWindow>;
 

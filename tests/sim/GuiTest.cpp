@@ -3,6 +3,8 @@
 // box, and a game folder without the GUI's data keeps everything else working.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "GuiDump.h"
@@ -191,23 +193,45 @@ TEST_F(Gui, TheSettingsMenuSwitchesTheHostsDisplayOptionsThatTheViewShows) {
     EXPECT_NE(findByText(after, list + "/clientWindow/menuBar/", "- Show distance"), nullptr) << r.out;
 }
 
-TEST_F(Gui, WithoutItsDataTheGuiStaysOffAndEverythingElseWorks) {
-    std::filesystem::remove_all(game.file("Plugins/Korvane/datafiles"));
-    auto r = game.run(
-        "window\nload\nstage 41\npatches\ngui\ndblclick 500 400\nmove 505 400\ncursor\nframes 2\n"
-        "menu export-tsv notes.tsv\ndrive\nmode 0\nstage 41\n");
-    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
-    size_t lines = 0;
-    for (size_t at = r.err.find("[Korvane] the GUI could not start: "); at != std::string::npos;
-         at = r.err.find("[Korvane] the GUI could not start: ", at + 1))
-        ++lines;
-    EXPECT_EQ(lines, 1u) << "logged once: " << r.err;
-    EXPECT_NE(r.out.find("gui: not running"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("patch frameDraw original"), std::string::npos) << "no render hook\n" << r.out;
-    EXPECT_NE(r.out.find("cursor shown counter 0 shows 0 hides 0"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("[Korvane] Export TSV file: Pace notes exported as a TSV file"), std::string::npos) << r.out;
-    EXPECT_FALSE(game.read("notes.tsv").empty());
-    EXPECT_NE(r.out.find("summary: calls 3"), std::string::npos) << "the co-driver still calls\n" << r.out;
+// The GUI either starts whole or stays off: without its data the library cannot start; with a skin
+// that lacks a window type the library starts but a window cannot be built.
+TEST_F(Gui, AGuiThatCannotStartOrBuildItsWindowsStaysOffAndEverythingElseWorks) {
+    const std::string scheme = "Plugins/Korvane/datafiles/schemes/TaharezLook.scheme";
+    const std::string skin = game.read(scheme);
+    std::string noTabs;
+    std::istringstream lines(skin);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("\"TaharezLook/TabControl\"") == std::string::npos) noTabs += line + "\n";
+    ASSERT_LT(noTabs.size(), skin.size()) << "the skin maps tab controls";
+    struct Setup {
+        const char* what;
+        std::function<void()> prepare;
+    } setups[] = {
+        {"a window that cannot be built", [&] { game.write(scheme, noTabs); }},
+        {"no data", [&] { std::filesystem::remove_all(game.file("Plugins/Korvane/datafiles")); }},
+    };
+    for (const Setup& setup : setups) {
+        setup.prepare();
+        auto r = game.run(
+            "window\nload\nstage 41\npatches\ngui\ndblclick 500 400\nmove 505 400\ncursor\nframes 2\n"
+            "menu export-tsv notes.tsv\ndrive\nmode 0\nstage 41\n");
+        ASSERT_EQ(r.exitCode, 0) << setup.what << r.err << r.out;
+        size_t said = 0;
+        for (size_t at = r.err.find("[Korvane] the GUI could not start: "); at != std::string::npos;
+             at = r.err.find("[Korvane] the GUI could not start: ", at + 1))
+            ++said;
+        EXPECT_EQ(said, 1u) << setup.what << ": said once: " << r.err;
+        EXPECT_NE(r.out.find("gui: not running"), std::string::npos) << setup.what << r.out;
+        EXPECT_NE(r.out.find("patch frameDraw original"), std::string::npos)
+            << setup.what << ": no render hook\n" << r.out;
+        EXPECT_NE(r.out.find("cursor shown counter 0 shows 0 hides 0"), std::string::npos) << setup.what << r.out;
+        EXPECT_NE(r.out.find("[Korvane] Export TSV file: Pace notes exported as a TSV file"), std::string::npos)
+            << setup.what << r.out;
+        EXPECT_FALSE(game.read("notes.tsv").empty()) << setup.what;
+        EXPECT_NE(r.out.find("summary: calls 3"), std::string::npos) << setup.what << ": the co-driver still calls\n"
+                                                                    << r.out;
+        std::filesystem::remove(game.file("notes.tsv"));
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "pacenotes/FileNameRecords.h"
 #include "pacenotes/PaceNoteIdentifiers.h"
 #include "pacenotes/PaceNoteIds.h"
+#include "pacenotes/PaceNoteList.h"
 #include "pacenotes/config/DefinitionFiles.h"
 #include "pacenotes/config/DefinitionSet.h"
 #include "tools/notes/SpeedProfile.h"
@@ -131,7 +132,7 @@ void error(const std::string& file, const std::string& what) {
 void usageError(const std::string& what) { std::fprintf(stderr, "korvane-notes: %s\n", sentence(what).c_str()); }
 
 // Missing definition files are reported like the plug-in's message box would, on stderr.
-class StderrReporter : public rbr::pacenotes::MessageReporter {
+class StderrReporter : public rbr::MessageReporter {
 public:
     void show(const std::string& title, const std::string& text) override {
         std::fprintf(stderr, "korvane-notes: %s: %s\n", title.c_str(), sentence(text).c_str());
@@ -151,7 +152,7 @@ std::string gameFolder(const Options& options, const std::string& track) {
 class Definitions {
 public:
     Definitions(const std::string& game, const std::vector<PaceNoteRecord>& notes) {
-        rbr::pacenotes::setMessageReporter(&reporter_);
+        rbr::setMessageReporter(&reporter_);
         if (game.empty()) return;
         rbr::setHostFolder(game);
         for (uint32_t kind : {uint32_t(ids::PacenotesFile), uint32_t(ids::RangesFile)}) {
@@ -168,7 +169,7 @@ public:
     }
     ~Definitions() {
         rbr::pacenotes::setDefinitionLookup(nullptr);
-        rbr::pacenotes::setMessageReporter(nullptr);
+        rbr::setMessageReporter(nullptr);
     }
     bool loaded() const { return loaded_; }
     const std::vector<std::string>& missing() const { return missing_; }
@@ -295,7 +296,7 @@ int importBtb(const Options& options) {
                            : "Nothing imported: the file holds no pace note other than markers.");
         return CannotRead;
     }
-    const auto merged = rbr::pacenotes::file::BtbFile::merge(current, read.records);
+    const auto merged = rbr::pacenotes::PaceNoteList::withNotesReplaced(current, read.records);
 
     std::string backup = options.backup;
     if (backup.empty()) {

@@ -19,7 +19,7 @@ using ConstructSettingsObject = void*(RBR_THISCALL*)(void* self, int32_t setting
 void log(const char* text) {
     LogLine line;
     if (line.enabled) line << "rbr::util::mem::RbrExeModule::prepareExe() - " << text;
-    line.flush();
+    line.commit();
 }
 
 template <typename T>

@@ -1,5 +1,7 @@
 #include "editor/file/BtbFile.h"
 
+#include "core/FilePath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -22,10 +24,8 @@ namespace rbr::pacenotes::file {
 namespace {
 
 constexpr const char* kHeaderSection = "PACENOTES";
-constexpr uint32_t kStoredFlagsMask = 0x7FFFFDFF;  // bits 9 and 31 are run-time marks
 
 std::string sectionOf(size_t index) { return "P" + std::to_string(index); }
-
 
 std::string formatDistance(float value) {
     std::ostringstream out;
@@ -114,7 +114,7 @@ void BtbFile::write(const RecordSpan& records) {
     pending_.clear();
     if (!written)
         throw Exception("rbr::pacenotes::file::BtbFile::write()",
-                        config::translate("WriteIniFailed", config::mainStringsFile()));
+                        rbr::translate("WriteIniFailed", rbr::mainStringsFile()));
 }
 
 void BtbFile::writeHeader(const RecordSpan& list) {
@@ -126,7 +126,7 @@ void BtbFile::writePaceNote(const PaceNoteRecord& record, size_t index) {
     const uint32_t word = uint32_t(record.type) | uint32_t(uint16_t(record.value)) << 16;
     pending_.push_back({section, "type", std::to_string(word)});
     pending_.push_back({section, "distance", formatDistance(record.location)});
-    pending_.push_back({section, "flag", std::to_string(record.flags & kStoredFlagsMask)});
+    pending_.push_back({section, "flag", std::to_string(record.storedFlags())});
 }
 
 BtbReadResult BtbFile::readRecords() const {
@@ -154,31 +154,19 @@ BtbReadResult BtbFile::readRecords() const {
 BtbReadResult BtbFile::read() {
     if (!ini::fileExists(path()))
         throw Exception("rbr::pacenotes::file::BtbFile::read()",
-                        config::translate("ReadBtbNotFound", config::mainStringsFile()));
+                        FilePath(path()).name + " " + rbr::translate("ReadBtbNotFound", rbr::mainStringsFile()));
     BtbReadResult result = readRecords();
     // Markers alone would leave the stage with its markers only: every note gone.
     if (result.notes() == 0)
         throw Exception("rbr::pacenotes::file::BtbFile::read()",
-                        config::translate(result.droppedNotes ? "ReadBtbNoDistance" : "ReadBtbNoNotes",
-                                          config::mainStringsFile()));
+                        rbr::translate(result.droppedNotes ? "ReadBtbNoDistance" : "ReadBtbNoNotes",
+                                          rbr::mainStringsFile()));
     auto list = PaceNoteList::current();
     if (list && list->count() > 0) {
         list->replaceNotes(result.records);
         result.applied = true;
     }
     return result;
-}
-
-std::vector<PaceNoteRecord> BtbFile::merge(const std::vector<PaceNoteRecord>& list,
-                                           const std::vector<PaceNoteRecord>& read) {
-    std::vector<PaceNoteRecord> merged;
-    for (const auto& r : list)
-        if (r.isMarker()) merged.push_back(r);
-    for (const auto& r : read)
-        if (!r.isMarker()) merged.push_back(r);
-    std::stable_sort(merged.begin(), merged.end(),
-                     [](const PaceNoteRecord& a, const PaceNoteRecord& b) { return a.location < b.location; });
-    return merged;
 }
 
 }  // namespace rbr::pacenotes::file

@@ -35,17 +35,12 @@ public:
     // stage keeps its own markers, the file's markers are dropped, the result is sorted by location.
     // A file that gives no note other than markers raises "ReadBtbNoNotes" ("ReadBtbNoDistance" when
     // its notes were dropped for their distance) and changes nothing; a missing file raises
-    // "ReadBtbNotFound".
+    // the file's name and "ReadBtbNotFound".
     BtbReadResult read();
     // Reads the records only: every "P" section from 0 to "count" - 1 that the file has. A "count"
     // beyond the sections that exist reads no further than they go; a record whose distance is not
     // a finite number is dropped and counted.
     BtbReadResult readRecords() const;
-
-    // What read() makes of a plain list: list's markers and every read record that is not a marker,
-    // sorted by location (equal locations keep their order).
-    static std::vector<PaceNoteRecord> merge(const std::vector<PaceNoteRecord>& list,
-                                             const std::vector<PaceNoteRecord>& read);
 
 private:
     std::vector<ini::Write> pending_;  // the keys of the write in progress

@@ -17,7 +17,7 @@ void ExportFile::write() { write(currentRecords()); }
 void ExportFile::write(const RecordSpan& records) {
     if (records.empty())
         throw Exception("rbr::pacenotes::file::ExportFile::write()",
-                        config::translate("NoPaceNotes", config::mainStringsFile()));
+                        rbr::translate("NoPaceNotes", rbr::mainStringsFile()));
     writeHeader(records);
     for (size_t i = 0; i < records.size(); ++i) writePaceNote(records.records[i], i);
 }

@@ -7,6 +7,7 @@
 #include "pacenotes/DefinitionStore.h"
 #include "pacenotes/FileNameRecords.h"
 #include "pacenotes/PaceNoteIds.h"
+#include "pacenotes/SoundPackage.h"
 #include "platform/Files.h"
 
 namespace rbr::pacenotes::file {
@@ -15,8 +16,8 @@ namespace {
 
 constexpr const char* kOrigin = "rbr::pacenotes::file::TsvFile::write()";
 
-std::string main(const std::string& key) { return config::translate(key, config::mainStringsFile()); }
-std::string package(const std::string& key) { return config::translate(key, config::packageStringsFile()); }
+std::string main(const std::string& key) { return rbr::translate(key, rbr::mainStringsFile()); }
+std::string package(const std::string& key) { return rbr::translate(key, rbr::packageStringsFile()); }
 
 }  // namespace
 
@@ -58,10 +59,9 @@ void TsvFile::writeHeader(const RecordSpan&) {
 
 void TsvFile::writePaceNote(const PaceNoteRecord& r, size_t) {
     const uint32_t id = r.id();
-    const DefinitionLookup* lookup = definitionLookup();
-    const config::PaceNoteDefinitionPtr d = lookup ? lookup->findDefinition(id) : nullptr;
-    const std::string& strings = d ? d->source : config::packageStringsFile();
-    auto defined = [&](const std::string& key) { return config::translate(key, strings); };
+    const config::PaceNoteDefinitionPtr d = definitionOf(id);
+    const std::string& strings = d ? d->source : rbr::packageStringsFile();
+    auto defined = [&](const std::string& key) { return rbr::translate(key, strings); };
 
     const std::string name = PaceNoteIds::instance().nameOf(id, "UNKNOWN");
     const uint32_t modifier = r.modifier();
@@ -70,6 +70,10 @@ void TsvFile::writePaceNote(const PaceNoteRecord& r, size_t) {
     const int index = r.soundIndex();
     const std::string sampleFile = sample && index >= 0 ? d->sampleFile(size_t(index)) : std::string();
     const std::string sampleLabel = sample && index >= 0 ? d->sampleLabel(size_t(index)) : std::string();
+    // The translation column says, as the editor does, when the sample's file did not load.
+    const std::string sampleText = !sample       ? std::string()
+                                   : index >= 0 ? sampleCaption(*d, size_t(index))
+                                                : defined(sampleLabel);
     const std::string standard = PaceNoteStandardCalls::instance().nameOf(r.standardCall(), "");
 
     std::ostream& out = stream_;
@@ -79,7 +83,7 @@ void TsvFile::writePaceNote(const PaceNoteRecord& r, size_t) {
     if (r.isCalloutSetting()) out << r.calloutValue();
     out << '\t';
     if (r.isSoundIndex()) out << r.soundIndex();
-    out << '\t' << sampleFile << '\t' << sampleLabel << '\t' << (sample ? defined(sampleLabel) : std::string())
+    out << '\t' << sampleFile << '\t' << sampleLabel << '\t' << sampleText
         << '\t' << standard << '\t' << package(standard) << '\t'
         << (id == ids::PacenotesFile ? nameChars(r) : std::string()) << '\t'
         << (r.isRangesFile() ? nameChars(r) : std::string()) << '\t' << (d ? d->category : std::string()) << '\t'

@@ -20,31 +20,22 @@ namespace {
 
 constexpr const char* kOrigin = "rbr::pacenotes::config::DefinitionFiles::read()";
 
+// A file listed in a section: the name part of the section's name and the key's value.
+struct ListedFile {
+    std::string section;
+    std::string path;
+};
+
 // Values of the keys beginning with "file" (any case) of every section of the given type, in order.
-std::vector<std::string> fileEntries(const std::string& file, const char* type) {
-    std::vector<std::string> entries;
+std::vector<ListedFile> listedFiles(const std::string& file, const char* type) {
+    std::vector<ListedFile> entries;
     for (const std::string& section : ini::listSections(file)) {
         auto parts = splitSectionName(section);
         if (!parts || parts->first != type) continue;
         for (const std::string& key : ini::listKeys(file, section)) {
             if (!boost::algorithm::istarts_with(key, "file", std::locale::classic())) continue;
             std::string value = ini::readText(file, section, key, "");
-            if (!value.empty()) entries.push_back(std::move(value));
-        }
-    }
-    return entries;
-}
-
-// Category entries with the name part of the section that lists them.
-std::vector<std::pair<std::string, std::string>> categoryEntries(const std::string& file) {
-    std::vector<std::pair<std::string, std::string>> entries;
-    for (const std::string& section : ini::listSections(file)) {
-        auto parts = splitSectionName(section);
-        if (!parts || parts->first != "CATEGORY") continue;
-        for (const std::string& key : ini::listKeys(file, section)) {
-            if (!boost::algorithm::istarts_with(key, "file", std::locale::classic())) continue;
-            std::string value = ini::readText(file, section, key, "");
-            if (!value.empty()) entries.emplace_back(parts->second, std::move(value));
+            if (!value.empty()) entries.push_back({parts->second, std::move(value)});
         }
     }
     return entries;
@@ -100,7 +91,8 @@ void DefinitionFiles::read(uint32_t kind, const std::string& file, PaceNoteDefin
         categoriesSounds_ = sounds;
     }
     const std::string dir = folder(kind);
-    for (const std::string& packageEntry : fileEntries(dir + file, "PACKAGE")) {
+    for (const ListedFile& listed : listedFiles(dir + file, "PACKAGE")) {
+        const std::string& packageEntry = listed.path;
         const std::string package = FilePath::join(dir, packageEntry);
         if (!ini::fileExists(package)) {
             logLine(kOrigin, "package file ", package, " does not exist");
@@ -108,8 +100,8 @@ void DefinitionFiles::read(uint32_t kind, const std::string& file, PaceNoteDefin
             continue;
         }
         const std::string packageFolder = FilePath(package).directory;
-        for (const auto& [category, categoryEntry] : categoryEntries(package))
-            readCategory(kind, FilePath::join(packageFolder, categoryEntry), category, out);
+        for (const ListedFile& category : listedFiles(package, "CATEGORY"))
+            readCategory(kind, FilePath::join(packageFolder, category.path), category.section, out);
     }
 }
 

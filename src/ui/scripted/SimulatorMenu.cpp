@@ -1,5 +1,6 @@
-// The editor's menu actions for the host simulator's player, who has no windows to click yet. Only the
-// Linux build for the simulator has this entry; the Windows DLL exports nothing but RBR_CreatePlugin.
+// The editor's menu actions for the host simulator's scripts, beside the windows the player clicks.
+// The Linux plug-in and the x86_64 DLL that korvane-sim.exe loads have this entry; the player's i686
+// DLL exports RBR_CreatePlugin alone.
 //
 //   KorvaneSimulatorMenu(action, argument) -> 0 done, 1 unknown action or bad argument, 2 failed,
 //                                             3 the editor is not there (GUI disabled or not started)

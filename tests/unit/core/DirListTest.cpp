@@ -64,7 +64,7 @@ TEST_F(DirListTest, OptionsChooseFilesFoldersAndDepth) {
           "config/gravel/t.ini", "config/tarmac/u.ini"}},
         // The search itself matches the wildcard, so only folders whose names match it are entered.
         {"recursion follows matching folders only", true, false, true, "*.INI", {"config/Skip.ini", "config/a.ini"}},
-        {"empty wildcard lists the top folder only", true, true, true, "", {}},
+        {"an empty wildcard matches nothing", true, true, true, "", {}},
     };
     for (const auto& c : cases) {
         DirListOptions options;

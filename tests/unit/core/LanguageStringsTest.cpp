@@ -5,7 +5,7 @@
 
 namespace {
 
-using rbr::pacenotes::config::translate;
+using rbr::translate;
 
 class LanguageStringsTest : public testsupport::GameFolderTest {
 protected:
@@ -22,7 +22,7 @@ protected:
 
     // A definition's absolute source path below the configuration folder.
     std::string definitionFile(const std::string& relative) const {
-        return rbr::pacenotes::config::configFolder() + relative;
+        return rbr::configFolder() + relative;
     }
 };
 
@@ -57,8 +57,8 @@ TEST_F(LanguageStringsTest, TablesLoadOnceAndMissingFilesAreEmpty) {
     EXPECT_EQ(translate("SaveDlsFile", "strings.ini"), "Save track file");
 
     game.write("Plugins/Korvane/Korvane.ini", "[SETTINGS]\nlanguage=German\n");
-    rbr::pacenotes::config::LanguageStrings::instance().clear();
-    const std::string folder = rbr::pacenotes::config::languageFolder();
+    rbr::LanguageStrings::instance().clear();
+    const std::string folder = rbr::languageFolder();
     const std::string tail = "plugins\\korvane\\language\\german\\";
     ASSERT_GT(folder.size(), tail.size());
     EXPECT_EQ(folder.substr(folder.size() - tail.size()), tail) << folder;

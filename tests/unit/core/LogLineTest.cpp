@@ -34,7 +34,7 @@ TEST_F(LogLineTest, StartsSwitchedOffAndDropsTheText) {
     rbr::LogLine line;
     EXPECT_FALSE(line.enabled);
     line << "rbr::Test::run()" << " - " << 42;
-    line.flush();
+    line.commit();
     EXPECT_EQ(line.str(), "");
     EXPECT_FALSE(temp.exists("Korvane.log"));
 }
@@ -44,9 +44,9 @@ TEST_F(LogLineTest, EnabledLinesAreAppendedWithTimeAndIds) {
     rbr::LogLine line;
     line.enabled = true;
     line << "rbr::Test::run()" << " - " << "value " << 1.5 << ' ' << 1234567;
-    line.flush();
+    line.commit();
     EXPECT_EQ(line.str(), "");
-    line.flush();  // nothing new: a line with the prefix only
+    line.commit();  // nothing new: a line with the prefix only
 
     const std::string prefix = R"(\d{2}\.\d{2}\.\d{4} \d{2}:\d{2}:\d{2}\.\d{3} \[\d+:\d+\]:)";
     const std::regex expected(prefix + R"( rbr::Test::run\(\) - value 1\.5 1234567\n)" + prefix + R"( \n)");

@@ -86,6 +86,11 @@ TEST_F(ReplayTime, PauseSavesTheMotionValuesAndResumeRestoresThem) {
     EXPECT_EQ(replay.motion[3], 0.f);
     EXPECT_EQ(g_pauseSoundsCalls[1], 1);
     ASSERT_TRUE(rbr::replayPause());
+    // The host plays on by itself while the record is kept: the next pause still pauses its sounds.
+    replay.state = rbr::kReplayPlaying;
+    rbr::toggleReplayPause(replay);
+    EXPECT_EQ(replay.state, rbr::kReplayPaused);
+    EXPECT_EQ(g_pauseSoundsCalls[1], 2) << "every change from playing to paused pauses the sounds";
     rbr::toggleReplayPause(replay);
     EXPECT_EQ(replay.state, rbr::kReplayPlaying);
     EXPECT_EQ(std::vector<float>(replay.motion, replay.motion + 4), (std::vector<float>{1.5f, -2.f, 3.25f, 4.f}));

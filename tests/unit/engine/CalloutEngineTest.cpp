@@ -35,7 +35,7 @@ protected:
     std::unique_ptr<PaceNoteHandler> handler;
 };
 
-TEST_F(CalloutEngine, SampleFilesLoadInOrderAndMissingOrEmptyOnesAreSkipped) {
+TEST_F(CalloutEngine, SampleFilesLoadInOrderAndMissingOrEmptyOnesKeepTheirPlace) {
     const std::string package = "Plugins/Korvane/sounds/english/male/tovik/";
     game.write(package + "a.wav", "S:a");
     game.write(package + "empty.wav", "");
@@ -43,12 +43,40 @@ TEST_F(CalloutEngine, SampleFilesLoadInOrderAndMissingOrEmptyOnesAreSkipped) {
     rbr::pacenotes::config::PaceNoteDefinition definition("X", 300);
     definition.files = {"first::a.wav", "missing.wav", "empty.wav", "sub\\b.wav"};
     rbr::pacenotes::loadSamples(definition);
-    EXPECT_EQ(definition.samples, (Strings{"S:a", "S:b"}));
+    EXPECT_EQ(definition.samples, (Strings{"S:a", "", "", "S:b"}));
 
     // The definition reader loads them as it reads the entries.
     auto hairpin = definitions->store.findDefinitionByName("HAIRPINLEFT");
     ASSERT_TRUE(hairpin);
     EXPECT_EQ(hairpin->samples, (Strings{"S:hl0", "S:hl1", "S:hl2"}));
+}
+
+// The editor's label of a sample index and the sound played for it are the same entry, also when a file
+// before it is missing; the missing one's label says so and its sound is the host's by name.
+TEST_F(CalloutEngine, ASampleLabelNamesTheSampleThatIsPlayed) {
+    for (const char* name : {"hl0", "hl2"})
+        game.write(std::string("Plugins/Korvane/sounds/gap/") + name + ".wav", std::string("G:") + name);
+    rbr::SoundsSetting().write("gap");
+    LoadedDefinitions reread;
+    auto hairpin = reread.store.findDefinitionByName("HAIRPINLEFT");
+    ASSERT_TRUE(hairpin);
+    struct Case {
+        int index;
+        const char* caption;
+        Strings played;
+    } cases[] = {
+        {0, "one", {"G:hl0"}},
+        {1, "two (SampleMissing)", {"bank:HAIRPINLEFT"}},  // the test folder has no strings: keys show
+        {2, "three", {"G:hl2"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rbr::pacenotes::sampleCaption(*hairpin, size_t(c.index)), c.caption) << c.index;
+        host.played.clear();
+        handler->playIdSound(ids::HairpinLeft, c.index);
+        EXPECT_EQ(host.played, c.played) << c.index;
+    }
+    // A random pick is always one that can be heard.
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(rbr::pacenotes::pickSample(hairpin->samples, -1)->empty());
 }
 
 // Samples already in memory stay; the next read of the definitions takes the new package.
@@ -62,7 +90,7 @@ TEST_F(CalloutEngine, ANewSoundPackageTakesEffectAtTheNextRead) {
     LoadedDefinitions reread;
     auto after = reread.store.findDefinitionByName("HAIRPINLEFT");
     ASSERT_TRUE(after);
-    EXPECT_EQ(after->samples, (Strings{"O:hl0"}));
+    EXPECT_EQ(after->samples, (Strings{"O:hl0", "", ""})) << "the other two are not in the new package";
     EXPECT_EQ(before->samples, (Strings{"S:hl0", "S:hl1", "S:hl2"}));
 }
 
@@ -278,7 +306,7 @@ TEST_F(CalloutEngine, TheSamePositionTwiceOrASuspendedStageDoNothing) {
     host.stage.calloutSuspended = 1;
     host.report(100.25f, 0);
     EXPECT_EQ(host.played.size(), 1u);
-    EXPECT_EQ(handler->settings().lastPosition, EngineHost::raw(100.25f));
+    EXPECT_EQ(handler->calloutState().lastPosition, EngineHost::raw(100.25f));
     host.stage.calloutSuspended = 0;
     host.report(100.5f, 0);
     EXPECT_EQ(host.played.size(), 2u);
@@ -288,7 +316,7 @@ TEST_F(CalloutEngine, LoadingAStageResetsTheSettingsButNotTheMutes) {
     host.setNotes({note(ids::Start, 0), setting(ids::CalloutTime, 10, 2.5f, true),
                    setting(ids::SoundIndex, 11, 2, true), note(ids::HairpinLeft, 15, PaceNoteRecord::NoLink)});
     host.report(20, 0);
-    auto before = handler->settings();
+    auto before = handler->calloutState();
     EXPECT_FLOAT_EQ(before.calloutTime, 2.5f);
     EXPECT_TRUE(before.calloutTimeSticky);
     EXPECT_EQ(before.soundIndex, 2);
@@ -297,9 +325,9 @@ TEST_F(CalloutEngine, LoadingAStageResetsTheSettingsButNotTheMutes) {
     handler->setMuteReplay(false);
 
     host.changeMode(8);  // other modes change nothing
-    EXPECT_EQ(handler->settings().soundIndex, 2);
+    EXPECT_EQ(handler->calloutState().soundIndex, 2);
     host.changeMode(13);
-    auto after = handler->settings();
+    auto after = handler->calloutState();
     EXPECT_EQ(after.calloutTime, 0.0f);
     EXPECT_FALSE(after.calloutTimeSticky);
     EXPECT_EQ(after.soundIndex, -1);

@@ -29,10 +29,10 @@ using rbr::pacenotes::PaceNoteManager;
 using rbr::pacenotes::PaceNoteManagerEventArgs;
 using Strings = std::vector<std::string>;
 
-class Messages : public rbr::pacenotes::MessageReporter {
+class Messages : public rbr::MessageReporter {
 public:
-    Messages() { rbr::pacenotes::setMessageReporter(this); }
-    ~Messages() override { rbr::pacenotes::setMessageReporter(nullptr); }
+    Messages() { rbr::setMessageReporter(this); }
+    ~Messages() override { rbr::setMessageReporter(nullptr); }
     void show(const std::string& title, const std::string& text) override { shown.push_back(title + ": " + text); }
     Strings shown;
 };

@@ -7,8 +7,10 @@
 #include "core/Exception.h"
 #include "core/Ini.h"
 #include "editor/file/BtbFile.h"
+#include "pacenotes/PaceNoteList.h"
 
 using namespace filetest;
+using rbr::pacenotes::PaceNoteList;
 using rbr::pacenotes::file::BtbFile;
 namespace ini = rbr::ini;
 
@@ -136,7 +138,7 @@ TEST_F(BtbFileTest, OneWriteGivesTheFileThatAWritePerKeyGives) {
 // what happened, and the stage's list stays as it was.
 TEST_F(BtbFileTest, AFileWithoutNotesIsRefusedAndChangesNothing) {
     game.writeLanguage("strings.ini", "[STRINGS]\nReadBtbNoNotes=No notes in the file\n"
-                                      "ReadBtbNoDistance=No note has a distance\nReadBtbNotFound=No such file\n");
+                                      "ReadBtbNoDistance=No note has a distance\nReadBtbNotFound=was not found\n");
     const std::vector<PaceNoteRecord> stage = {note(21, 0.0f), note(5, 50.0f), note(22, 500.0f)};
     struct Case {
         const char* text;  // null: no file
@@ -152,7 +154,7 @@ TEST_F(BtbFileTest, AFileWithoutNotesIsRefusedAndChangesNothing) {
          "No note has a distance"},
         {"[PACENOTES]\ncount=2\n[P0]\ntype=7\ndistance=nan\nflag=0\n[P1]\ntype=3\ndistance=inf\nflag=0\n",
          "No note has a distance"},
-        {nullptr, "No such file"},
+        {nullptr, "notes.ini was not found"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "no file");
@@ -265,8 +267,8 @@ TEST_F(BtbFileTest, AMissingSectionBelowTheCountIsSkipped) {
 }
 
 TEST(BtbMerge, KeepsTheListsMarkersAndAddsTheReadNotes) {
-    const auto merged = BtbFile::merge({note(21, 0.0f), note(3, 10.0f), note(22, 90.0f)},
-                                       {note(23, 5.0f), note(7, 50.0f), note(6, 50.0f), note(2, 1.0f)});
+    const auto merged = PaceNoteList::withNotesReplaced({note(21, 0.0f), note(3, 10.0f), note(22, 90.0f)},
+                                                        {note(23, 5.0f), note(7, 50.0f), note(6, 50.0f), note(2, 1.0f)});
     std::vector<uint16_t> types;
     for (const auto& r : merged) types.push_back(r.type);
     EXPECT_EQ(types, (std::vector<uint16_t>{21, 2, 7, 6, 22}));

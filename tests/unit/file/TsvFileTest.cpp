@@ -7,6 +7,7 @@
 #include "core/LanguageStrings.h"
 #include "editor/file/TsvFile.h"
 #include "pacenotes/DefinitionStore.h"
+#include "pacenotes/SoundPackage.h"
 
 using namespace filetest;
 using rbr::pacenotes::file::TsvFile;
@@ -35,7 +36,7 @@ protected:
         game.writeLanguage("strings.ini",
                            "[STRINGS]\nLocation=Where\nModifier=Mod\nNoLink=No link\nSticky=Sticky\n"
                            "CalloutValue=Value\nCategory=Group\nTranslation=Text\nNoPaceNotes=No pace notes\n"
-                           "OpenFileFailed=Cannot open the file\n");
+                           "OpenFileFailed=Cannot open the file\nSampleMissing=missing\n");
         game.writeLanguage("packages/strings.ini",
                            "[STRINGS]\nSOUND_INDEX=Sample index\nLONG=long\nMEDIUMLEFT=medium left\n");
         game.writeLanguage("pacenotes/modern/scale.ini", "[STRINGS]\nLEFT3=three left\nthreeTight=three tight\nSCALE=Scale\n");
@@ -43,7 +44,10 @@ protected:
         left3->category = "SCALE";
         left3->standard = "MEDIUMLEFT";
         left3->files = {"threeLeft::l3.ogg", "threeTight::l3t.ogg"};
-        left3->source = rbr::pacenotes::config::configFolder() + "pacenotes\\modern\\scale.ini";
+        left3->source = rbr::configFolder() + "pacenotes\\modern\\scale.ini";
+        // The package has the tight one's file only.
+        game.write("Plugins/Korvane/sounds/english/male/tovik/l3t.ogg", "S:l3t");
+        rbr::pacenotes::loadSamples(*left3);
         store.add({left3});
         rbr::pacenotes::setDefinitionLookup(&store);
         file = game.file("notes.tsv");
@@ -89,6 +93,19 @@ TEST_F(TsvFileTest, HeaderAndOneLinePerRecord) {
     EXPECT_EQ(fields(got[6])[15], "Rb");
     EXPECT_EQ(fields(got[6])[16], "");
     EXPECT_EQ(fields(got[7])[16], "i");
+}
+
+// The text column says what the editor says: the sample whose file is not in the package is missing.
+TEST_F(TsvFileTest, ASampleWhoseFileIsMissingIsSaidToBe) {
+    const uint32_t left3 = 0x4000u | (103u << 19) | 0x8u;  // sample 0
+    host.setList({note(3, 120.5f, left3)});
+    TsvFile(file.string()).write();
+    const auto got = lines(readText(file));
+    ASSERT_EQ(got.size(), 2u);
+    const auto line = fields(got[1]);
+    EXPECT_EQ(line[10], "l3.ogg");
+    EXPECT_EQ(line[11], "threeLeft");
+    EXPECT_EQ(line[12], "threeLeft (missing)");
 }
 
 TEST_F(TsvFileTest, APlainListIsWrittenLikeTheStagesList) {

@@ -27,7 +27,9 @@
 
 using namespace rbr::pacenotes;
 using rbr::pacenotes::config::DefinitionFiles;
-using rbr::pacenotes::config::translate;
+using rbr::MessageReporter;
+using rbr::setMessageReporter;
+using rbr::translate;
 
 namespace {
 
@@ -193,7 +195,7 @@ TEST_F(DefaultDefinitions, EveryDefinitionTextResolves) {
 }
 
 TEST_F(DefaultDefinitions, PackageStringsNameEveryCallAndModifier) {
-    const std::string file = config::packageStringsFile();
+    const std::string file = rbr::packageStringsFile();
     std::vector<std::string> keys = {"SOUND_INDEX", "SOUND_FILE", "STANDARD_CALL", "PACENOTES_FILE", "RANGES_FILE"};
     for (const auto& [id, name] : PaceNoteIds::instance().entries())
         if (!name.empty() && !ids::isDistanceId(id)) keys.push_back(name);
@@ -225,7 +227,7 @@ TEST_F(DefaultDefinitions, MainStringsHoldEveryProgramKey) {
         "CalloutHandler", "PacenoteEditor", "CameraEditor",
     };
     // Some texts equal their keys ("Id"), so presence is checked in the file itself.
-    const std::string path = config::languageFolder() + config::mainStringsFile();
+    const std::string path = rbr::languageFolder() + rbr::mainStringsFile();
     std::set<std::string> present;
     for (const auto& key : rbr::ini::listKeys(path, "STRINGS"))
         if (!rbr::ini::readText(path, "STRINGS", key, "").empty()) present.insert(boost::to_upper_copy(key));
@@ -235,7 +237,7 @@ TEST_F(DefaultDefinitions, MainStringsHoldEveryProgramKey) {
 // What the list, the properties and the camera editor show goes through the same lookups as here;
 // any key that no file of its chain translates is shown raw, so none may be left.
 TEST_F(DefaultDefinitions, EveryTextTheEditorShowsResolvesOnEachScale) {
-    auto& strings = config::LanguageStrings::instance();
+    auto& strings = rbr::LanguageStrings::instance();
     strings.clear();
     setDefinitionLookup(&store_);
 
@@ -257,7 +259,7 @@ TEST_F(DefaultDefinitions, EveryTextTheEditorShowsResolvesOnEachScale) {
             withModifier.flags = *PaceNoteModifiers::instance().findId(modifier);
             PaceNoteRow::callText(withModifier);
         }
-        if (!d->standard.empty()) translate(d->standard, config::packageStringsFile());
+        if (!d->standard.empty()) translate(d->standard, rbr::packageStringsFile());
     }
     EXPECT_EQ(scales.count("classic"), 1u);
     EXPECT_EQ(scales.count("modern"), 1u);

@@ -18,6 +18,8 @@
 
 using namespace rbr::pacenotes;
 using rbr::pacenotes::config::DefinitionFiles;
+using rbr::MessageReporter;
+using rbr::setMessageReporter;
 using rbr::pacenotes::config::PaceNoteDefinitionPtr;
 using rbr::pacenotes::config::PaceNoteDefinitions;
 
@@ -310,7 +312,7 @@ TEST_F(DefinitionFilesTest, DefinitionStringsFollowTheSourceFolders) {
     game_.writeLanguage("packages/strings.ini", "[STRINGS]\nPACKAGEONLY=not on the way\n");
     PaceNoteDefinitions defs = read(ids::PacenotesFile, "Set.ini");
     ASSERT_EQ(defs.size(), 4u);
-    using rbr::pacenotes::config::translate;
+    using rbr::translate;
     EXPECT_EQ(translate(defs[0]->name, defs[0]->source), "own file");
     EXPECT_EQ(translate(defs[1]->name, defs[1]->source), "folder file");
     EXPECT_EQ(translate(defs[2]->name, defs[2]->source), "pace-notes file");

@@ -16,7 +16,7 @@
 namespace testsupport {
 
 void resetProcessCaches() {
-    rbr::pacenotes::config::LanguageStrings::instance().clear();
+    rbr::LanguageStrings::instance().clear();
     rbr::pacenotes::config::DefinitionFiles::instance().clear();
     rbr::pacenotes::PaceNoteIds::instance().reset();
     rbr::pacenotes::PaceNoteModifiers::instance().reset();

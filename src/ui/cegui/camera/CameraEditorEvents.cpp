@@ -4,7 +4,6 @@
 
 #include "camera/CameraManager.h"
 #include "camera/DashPositions.h"
-#include "core/LanguageStrings.h"
 #include "core/MessageReporter.h"
 #include "core/Settings.h"
 #include "core/host/Host.h"
@@ -12,7 +11,7 @@
 #include "ui/cegui/camera/CameraEditorWindow.h"
 #include "ui/cegui/core/PaceNoteUiManager.h"
 #include "ui/cegui/widgets/PropertyControllers.h"
-#include "ui/cegui/widgets/Utf8Text.h"
+#include "ui/cegui/widgets/GuiText.h"
 
 namespace rbr::ui::cegui {
 
@@ -20,12 +19,6 @@ namespace {
 
 using rbr::config::camera::CamConfigPtr;
 using rbr::config::camera::CameraManager;
-
-std::string translated(const char* key) {
-    return pacenotes::config::translate(key, pacenotes::config::mainStringsFile());
-}
-
-bool interior(int32_t camera) { return camera >= 3 && camera <= 5; }
 
 // A camera list entry standing for one configuration of the library.
 class ConfigListItem : public CEGUI::ListboxTextItem {
@@ -56,7 +49,7 @@ std::string problemText(const CameraManager& cameras) {
 }
 
 void report(const char* titleKey, const char* textKey) {
-    pacenotes::messageReporter().show(translated(titleKey), translated(textKey));
+    rbr::messageReporter().show(mainText(titleKey), mainText(textKey));
 }
 
 }  // namespace
@@ -103,7 +96,7 @@ void CameraEditorWindow::updateViews() {
 }
 
 void CameraEditorWindow::enableCameraPage(int32_t camera) {
-    cameraPage_->setEnabled(interior(camera));
+    cameraPage_->setEnabled(rbr::config::camera::isInteriorCamera(camera));
     frame_->setVisible(CameraManager::getInstance().isActive());
 }
 
@@ -120,7 +113,7 @@ void CameraEditorWindow::showProblems() {
     const std::string text = problemText(CameraManager::getInstance());
     if (text == shownProblems_) return;
     shownProblems_ = text;
-    if (!text.empty()) pacenotes::messageReporter().show(translated("CameraProblems"), text);
+    if (!text.empty()) rbr::messageReporter().show(mainText("CameraProblems"), text);
 }
 
 bool CameraEditorWindow::onCurrentChanged(const CEGUI::EventArgs&) {

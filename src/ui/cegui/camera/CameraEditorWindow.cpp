@@ -7,14 +7,14 @@
 
 #include "camera/CameraManager.h"
 #include "codriver/PaceNoteHandler.h"
-#include "core/LanguageStrings.h"
+#include "core/NumberRange.h"
 #include "core/ReplayTime.h"
 #include "core/host/Host.h"
 #include "platform/Clock.h"
 #include "ui/cegui/camera/CameraPropertyControllers.h"
 #include "ui/cegui/core/PaceNoteUiManager.h"
 #include "ui/cegui/widgets/RbrSpinner.h"
-#include "ui/cegui/widgets/Utf8Text.h"
+#include "ui/cegui/widgets/GuiText.h"
 #include "ui/cegui/widgets/WindowBuilding.h"
 
 namespace rbr::ui::cegui {
@@ -27,28 +27,13 @@ using rbr::config::camera::CameraManager;
 constexpr uint32_t kLiveUpdateMs = 200;
 constexpr float kRow = 30, kColumn = 85, kLabelWidth = 80, kHeight = 25;
 
-std::string translated(const char* key) {
-    return pacenotes::config::translate(key, pacenotes::config::mainStringsFile());
-}
-
 float rowY(int row) { return 5 + row * kRow; }
 // Controls start right of their 80-pixel label.
 float columnX(int column) { return 5 + (column + 1) * kColumn; }
 
 CEGUI::Window* label(CEGUI::Window* page, const char* name, const std::string& text, float x, float y,
                      const char* horizontal = "RightAligned", const char* vertical = "VertCentred") {
-    CEGUI::Window* window = createChild("TaharezLook/StaticText", name, page);
-    placeAt(window, x, y, kLabelWidth, kHeight);
-    window->setProperty("FrameEnabled", "false");
-    window->setProperty("BackgroundEnabled", "false");
-    window->setProperty("VertFormatting", vertical);
-    window->setProperty("HorzFormatting", horizontal);
-    window->setText(utf8(text));
-    // A text wider than its label wraps onto a second line instead of losing its start.
-    const CEGUI::Font* font = window->getFont();
-    if (font && font->getTextExtent(window->getText()) > kLabelWidth - 10 && std::string(horizontal) == "RightAligned")
-        window->setProperty("HorzFormatting", "WordWrapRightAligned");
-    return window;
+    return createLabel(page, name, text, x, y, kLabelWidth, kHeight, horizontal, vertical);
 }
 
 // The centred, bottom-aligned column heads of a grid.
@@ -79,9 +64,8 @@ RbrSpinner* spinner(CEGUI::Window* page, const std::string& name, int column, in
 
 CEGUI::Window* saveButton(CEGUI::Window* page) {
     CEGUI::Window* button = createChild("TaharezLook/Button", "btnSave", page);
-    button->setPosition(CEGUI::UVector2(CEGUI::UDim(0.5f, -62.5f), CEGUI::UDim(1, -30)));
-    button->setSize(CEGUI::USize(CEGUI::UDim(0, 125), CEGUI::UDim(0, kHeight)));
-    button->setText(utf8(translated("Save")));
+    placeAt(button, CEGUI::UDim(0.5f, -62.5f), CEGUI::UDim(1, -30), CEGUI::UDim(0, 125), CEGUI::UDim(0, kHeight));
+    button->setText(utf8(mainText("Save")));
     return button;
 }
 
@@ -93,17 +77,9 @@ CEGUI::Combobox* combobox(CEGUI::Window* page, const char* name, float width) {
     return box;
 }
 
-// A controller the window keeps among the others, whatever it binds.
-template <class Controller>
-class Viewed : public Controller, public ViewController {
-public:
-    using Controller::Controller;
-    void updateView() override { Controller::updateView(); }
-};
-
 template <class Controller, class... Args>
 std::unique_ptr<ViewController> bind(Args&&... args) {
-    return std::make_unique<Viewed<Controller>>(std::forward<Args>(args)...);
+    return std::make_unique<Controller>(std::forward<Args>(args)...);
 }
 
 // One coordinate of a dashboard position in whichever form the host keeps it now; the float form shows
@@ -114,7 +90,7 @@ struct DashAxis {
 
     int get() const {
         const DashPosition p = position();
-        return p.floats ? int(p.floats[axis]) : p.ints ? p.ints[axis] : 0;
+        return p.floats ? clampToInt32(p.floats[axis]) : p.ints ? p.ints[axis] : 0;  // the host's float may be anything
     }
     void set(int value) const {
         const DashPosition p = position();
@@ -142,7 +118,7 @@ CameraEditorWindow::CameraEditorWindow()
     frame_ = static_cast<CEGUI::FrameWindow*>(createChild("TaharezLook/FrameWindow", "CameraEditor", ui.rootWindow()));
     placeAt(frame_, 300, 0, 385, 305);
     frame_->setProperty("SizingEnabled", "false");
-    frame_->setText(utf8(translated("CameraEditorTitle")));  // "CameraEditor" names the feature
+    frame_->setText(utf8(mainText("CameraEditorTitle")));  // "CameraEditor" names the feature
     frame_->hide();
 
     tabs_ = static_cast<CEGUI::TabControl*>(createChild("TaharezLook/TabControl", "tabs", frame_));
@@ -160,14 +136,14 @@ CameraEditorWindow::~CameraEditorWindow() = default;
 
 void CameraEditorWindow::buildCameraPage() {
     cameraPage_ = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "pgCamera");
-    cameraPage_->setText(utf8(translated("Camera")));
+    cameraPage_->setText(utf8(mainText("Camera")));
     tabs_->addTab(cameraPage_);
     CEGUI::Window* page = cameraPage_;
 
-    label(page, "lblCamera", translated("Camera"), 5, rowY(0));
+    label(page, "lblCamera", mainText("Camera"), 5, rowY(0));
     showExterior_ = static_cast<CEGUI::ToggleButton*>(createChild("TaharezLook/Checkbox", "chkShowExterior", page));
     placeAt(showExterior_, columnX(0), rowY(1), 250, kHeight);
-    showExterior_->setText(utf8(translated("ShowExterior")));
+    showExterior_->setText(utf8(mainText("ShowExterior")));
     controllers_.push_back(bind<CameraCheckboxPropertyController>(
         showExterior_, nullptr, [](const CamConfigData& c) { return c.showExterior; },
         [](CamConfigData& c, bool v) { c.showExterior = v; }));
@@ -210,7 +186,7 @@ void CameraEditorWindow::buildCameraPage() {
 
 void CameraEditorWindow::buildDashPage() {
     CEGUI::Window* page = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "pgDash");
-    page->setText(utf8(translated("Dash")));
+    page->setText(utf8(mainText("Dash")));
     tabs_->addTab(page);
     columnLabels(page, {"x", "y"}, 0);
     struct Row {
@@ -220,7 +196,7 @@ void CameraEditorWindow::buildDashPage() {
     };
     const Row rows[] = {{"Mini", "MiniDash", &miniDashPosition}, {"Full", "FullDash", &fullDashPosition}};
     for (int row = 0; row < 2; ++row) {
-        label(page, (std::string("lbl") + rows[row].name).c_str(), translated(rows[row].key), 5, rowY(1 + row));
+        label(page, (std::string("lbl") + rows[row].name).c_str(), mainText(rows[row].key), 5, rowY(1 + row));
         for (int axis = 0; axis < 2; ++axis) {
             RbrSpinner* s = spinner(page, std::string("spn") + rows[row].name + "xy"[axis], axis, 1 + row, false);
             static DashAxis axes[2][2];
@@ -236,14 +212,14 @@ void CameraEditorWindow::buildDashPage() {
 
 void CameraEditorWindow::buildReplayPage() {
     CEGUI::Window* page = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "pgReplay");
-    page->setText(utf8(translated("Replay")));
+    page->setText(utf8(mainText("Replay")));
     tabs_->addTab(page);
-    label(page, "lblSpeed", translated("ReplaySpeed"), 5, rowY(0));
+    label(page, "lblSpeed", mainText("ReplaySpeed"), 5, rowY(0));
 
     auto checkbox = [page](const char* name, const char* key, int row) {
         auto* box = static_cast<CEGUI::ToggleButton*>(createChild("TaharezLook/Checkbox", name, page));
         placeAt(box, columnX(0), rowY(row), 250, kHeight);
-        box->setText(utf8(translated(key)));
+        box->setText(utf8(mainText(key)));
         return box;
     };
     controllers_.push_back(bind<CheckboxPropertyController<pacenotes::PaceNoteHandler>>(
@@ -255,7 +231,7 @@ void CameraEditorWindow::buildReplayPage() {
         [](const PaceNoteUiManager& m) { return m.showReplayHUD(); },
         [](PaceNoteUiManager& m, bool v) { m.setShowReplayHUD(v); }));
 
-    label(page, "lblStep", translated("Step"), 5, rowY(3));
+    label(page, "lblStep", mainText("Step"), 5, rowY(3));
     CEGUI::Window* step = label(page, "lblStepValue", "", columnX(0), rowY(3), "LeftAligned");
     static HostState hostState;
     liveControllers_.push_back(bind<LabelPropertyController<HostState>>(

@@ -9,6 +9,7 @@
 
 #include "core/host/HostListener.h"
 #include "ui/cegui/widgets/LiveUpdateThrottle.h"
+#include "ui/cegui/widgets/ViewController.h"
 
 namespace CEGUI {
 class Combobox;
@@ -22,13 +23,6 @@ class Window;
 namespace rbr::ui::cegui {
 
 class RbrSpinner;
-
-// What every property controller offers the window, whatever it is bound to.
-class ViewController {
-public:
-    virtual ~ViewController() = default;
-    virtual void updateView() = 0;
-};
 
 class CameraEditorWindow {
 public:

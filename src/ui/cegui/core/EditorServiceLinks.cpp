@@ -4,6 +4,7 @@
 
 #include "camera/CameraManager.h"
 #include "core/MessageReporter.h"
+#include "editor/FileDialog.h"
 #include "editor/PaceNoteManager.h"
 #include "ui/cegui/filedialog/FileDialogLink.h"
 #include "ui/cegui/widgets/MessageBoxWindow.h"
@@ -17,10 +18,10 @@ namespace {
 
 // The message box shows the message; the printed line stays for whoever reads the output (the
 // simulator's scripts).
-class MessageBoxReporter : public pacenotes::MessageReporter {
+class MessageBoxReporter : public rbr::MessageReporter {
 public:
     void show(const std::string& title, const std::string& text) override {
-        pacenotes::printingReporter().show(title, text);
+        rbr::printingReporter().show(title, text);
         MessageBoxWindow::getInstance().show(text, title);
     }
 };
@@ -42,12 +43,17 @@ bool mirrorCameraMode(const CEGUI::EventArgs&) {
 
 void connectEditorService(PaceNoteUiManager& manager) {
     static MessageBoxReporter reporter;
-    pacenotes::setMessageReporter(&reporter);
+    rbr::setMessageReporter(&reporter);
     connectFileDialog();
     manager.subscribeEvent(PaceNoteUiManager::EventModeChanged, CEGUI::Event::Subscriber(&mirrorEditorMode));
     PaceNoteListWindow::getInstance();
     PaceNotePropertiesWindow::getInstance();
     manager.subscribeEvent(PaceNoteUiManager::EventModeChanged, CEGUI::Event::Subscriber(&mirrorCameraMode));
+}
+
+void disconnectEditorService() {
+    rbr::setMessageReporter(nullptr);
+    pacenotes::FileDialogChannel::instance().setDialog(nullptr);
 }
 
 }  // namespace rbr::ui::cegui

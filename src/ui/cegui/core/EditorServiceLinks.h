@@ -8,5 +8,7 @@ namespace rbr::ui::cegui {
 class PaceNoteUiManager;
 
 void connectEditorService(PaceNoteUiManager& manager);
+// After a failed start: messages are printed again and file requests go nowhere.
+void disconnectEditorService();
 
 }  // namespace rbr::ui::cegui

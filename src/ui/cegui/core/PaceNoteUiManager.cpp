@@ -25,7 +25,7 @@ void logLine(const std::string& message) {
     LogLine line;
     if (!line.enabled) return;
     line << "rbr::ui::cegui::PaceNoteUiManager::onGameModeNotification() - " << message;
-    line.flush();
+    line.commit();
 }
 
 void logFailure(const std::string& message) {
@@ -112,13 +112,23 @@ void PaceNoteUiManager::start() {
         shutdownGui();
         throw;
     }
+    try {
+        createWindowTree();
+    } catch (...) {
+        // The windows built so far keep their library objects, so the library stays; without the sheet
+        // nothing of it is drawn or takes input, and with the modes held at 0 nothing opens.
+        rootWindow_->hide();
+        CEGUI::System::getSingleton().getDefaultGUIContext().setRootWindow(nullptr);
+        disconnectEditorService();
+        throw;
+    }
     running_ = true;
-    createWindowTree();
     installRenderHook();
-    connectEditorService(*this);
 }
 
+// Every long-lived window, and the editor's links to them, before the GUI counts as running.
 void PaceNoteUiManager::createWindowTree() {
+    connectEditorService(*this);
     CarDamageWindow::getInstance();
     CameraEditorWindow::getInstance();
 }

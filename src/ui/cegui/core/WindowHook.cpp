@@ -9,12 +9,18 @@ WindowHook*& activeHook() {
     static WindowHook* hook = nullptr;
     return hook;
 }
+// The procedure the active hook replaced, kept past the hook: the replacement stays installed.
+platform::WindowProc& hostProc() {
+    static platform::WindowProc proc = nullptr;
+    return proc;
+}
 }  // namespace
 
 WindowHook::WindowHook(platform::WindowHandle window, GuiInput& input)
     : window_(window), input_(input), savedCursor_(platform::currentCursor()) {
     if (!activeHook()) activeHook() = this;
     if (window) previousProc_ = platform::replaceWindowProc(window, &WindowHook::hookedWindowProc);
+    if (activeHook() == this) hostProc() = previousProc_;
 }
 
 // Only at process exit: the procedure stays installed and then forwards without translating.
@@ -69,14 +75,14 @@ void WindowHook::translate(uint32_t message, platform::WParam wParam, platform::
 
 platform::MessageResult RBR_WINAPI WindowHook::hookedWindowProc(platform::WindowHandle window, uint32_t message,
                                                                 platform::WParam wParam, platform::LParam lParam) {
-    WindowHook* hook = activeHook();
-    if (!hook) return 0;
-    try {
-        hook->translate(message, wParam, lParam);
-    } catch (...) {
-        // The GUI's trouble is not the host's: the message still goes on.
+    if (WindowHook* hook = activeHook()) {
+        try {
+            hook->translate(message, wParam, lParam);
+        } catch (...) {
+            // The GUI's trouble is not the host's: the message still goes on.
+        }
     }
-    return platform::callWindowProc(hook->previousProc_, window, message, wParam, lParam);
+    return platform::callWindowProc(hostProc(), window, message, wParam, lParam);
 }
 
 }  // namespace rbr::ui::cegui

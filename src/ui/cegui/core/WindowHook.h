@@ -25,7 +25,8 @@ public:
 class WindowHook {
 public:
     // Subclasses `window` (nothing when null) and records the current cursor. The first hook made is
-    // the one the replacement procedure serves; it is never removed.
+    // the one the replacement procedure serves; the procedure is never removed, and once that hook is
+    // gone it hands every message on untranslated.
     WindowHook(platform::WindowHandle window, GuiInput& input);
     ~WindowHook();
     WindowHook(const WindowHook&) = delete;

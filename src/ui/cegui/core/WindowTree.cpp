@@ -19,15 +19,25 @@ std::string quoted(const CEGUI::String& text) {
     return out + '"';
 }
 
-// The rows of a list in their shown order, one line each: "PATH#ROW ListRow" and the cells' texts.
+// The rows of a list in their shown order, one line each: "PATH#ROW ListRow visible|hidden X,Y,W,H" and
+// the cells' texts, with the pixel rectangle the row is drawn in, so that a script can click one.
 void describeRows(const CEGUI::MultiColumnList& list, std::ostringstream& out) {
+    const CEGUI::Rectf& outer = list.getUnclippedOuterRect().get();
+    const CEGUI::Rectf area = list.getListRenderArea();
+    float top = outer.top() + area.top() - list.getVertScrollbar()->getScrollPosition();
     for (unsigned row = 0; row < list.getRowCount(); ++row) {
-        out << list.getNamePath().c_str() << '#' << row << " ListRow";
+        const float height = list.getHighestRowItemHeight(row);
+        const bool shown = list.isEffectiveVisible() && top >= outer.top() + area.top() &&
+                           top + height <= outer.top() + area.bottom();
+        out << list.getNamePath().c_str() << '#' << row << " ListRow " << (shown ? "visible" : "hidden") << ' '
+            << std::lround(outer.left() + area.left()) << ',' << std::lround(top) << ','
+            << std::lround(area.getWidth()) << ',' << std::lround(height);
         for (unsigned column = 0; column < list.getColumnCount(); ++column) {
             const CEGUI::ListboxItem* item = list.getItemAtGridReference(CEGUI::MCLGridRef(row, column));
             out << ' ' << quoted(item ? item->getText() : CEGUI::String());
         }
         out << '\n';
+        top += height;
     }
 }
 
@@ -56,7 +66,10 @@ void describe(const CEGUI::Window& window, std::ostringstream& out) {
         << (window.isEffectiveVisible() ? "visible" : "hidden") << ' '
         << (window.isEffectiveDisabled() ? "disabled" : "enabled") << ' ' << quoted(window.getText()) << ' '
         << std::lround(r.left()) << ',' << std::lround(r.top()) << ',' << std::lround(r.getWidth()) << ','
-        << std::lround(r.getHeight()) << '\n';
+        << std::lround(r.getHeight());
+    if (const auto* box = dynamic_cast<const CEGUI::ToggleButton*>(&window))
+        out << (box->isSelected() ? " checked" : " unchecked");
+    out << '\n';
     if (const auto* list = dynamic_cast<const CEGUI::MultiColumnList*>(&window)) describeRows(*list, out);
     if (const auto* list = dynamic_cast<const CEGUI::Listbox*>(&window)) describeItems(*list, out);
     for (size_t i = 0; i < window.getChildCount(); ++i) describe(*window.getChildAtIdx(i), out);

@@ -6,21 +6,16 @@
 
 #include "core/WideText.h"
 #include "core/host/Host.h"
-#include "core/LanguageStrings.h"
 #include "repair/DamagedObjectManager.h"
 #include "ui/cegui/core/PaceNoteUiManager.h"
 #include "ui/cegui/damage/DamageRows.h"
-#include "ui/cegui/widgets/Utf8Text.h"
+#include "ui/cegui/widgets/GuiText.h"
 
 namespace rbr::ui::cegui {
 
 namespace {
 
 using rbr::repair::DamagedObjectManager;
-
-std::string translated(const char* key) {
-    return pacenotes::config::translate(key, pacenotes::config::mainStringsFile());
-}
 
 // The damage window's on/off switch is the GUI's ModeCarDamage bit.
 class ModeSwitch : public rbr::repair::ShowCarDamageSwitch {
@@ -50,7 +45,7 @@ CarDamageWindow::CarDamageWindow() {
     frame_->setMaxSize(CEGUI::USize(CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
     manager.rootWindow()->addChild(frame_);
     manager.restoreWindowRect(frame_);
-    frame_->setText(utf8(translated("CarDamage")));
+    frame_->setText(utf8(mainText("CarDamage")));
     frame_->hide();
     frame_->subscribeEvent(CEGUI::FrameWindow::EventCloseClicked, CEGUI::Event::Subscriber(&CarDamageWindow::onClose, this));
 
@@ -65,7 +60,7 @@ CarDamageWindow::CarDamageWindow() {
     constexpr float kPart = 140, kDamage = 70, kFrameAndScrollBar = 40;
     list_->addColumn(utf8(utf8FromWide(textLookup("SERV_CARPART"))), 0, CEGUI::UDim(0, kPart));
     list_->addColumn(utf8(utf8FromWide(textLookup("SERV_DAMAGE"))), 1, CEGUI::UDim(0, kDamage));
-    list_->addColumn(utf8(translated("Details")), 2, CEGUI::UDim(0, width - kPart - kDamage - kFrameAndScrollBar));
+    list_->addColumn(utf8(mainText("Details")), 2, CEGUI::UDim(0, width - kPart - kDamage - kFrameAndScrollBar));
     list_->setSortColumn(1);
     list_->setSortDirection(CEGUI::ListHeaderSegment::Descending);
 

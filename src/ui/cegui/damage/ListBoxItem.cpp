@@ -2,7 +2,7 @@
 
 #include "core/LogLine.h"
 #include "repair/DamagedObjectManager.h"
-#include "ui/cegui/widgets/Utf8Text.h"
+#include "ui/cegui/widgets/GuiText.h"
 
 namespace rbr::ui::cegui::repair {
 
@@ -43,7 +43,7 @@ bool ListBoxItem::less(const ListBoxItem& a, const ListBoxItem& b, const char* f
              << model.partName(physicsId_) << "  other.physicsId_ = " << (&a == this ? b : a).physicsId_ << ' '
              << model.partName((&a == this ? b : a).physicsId_) << "  severity = " << severity_
              << "  other.severity_ = " << (&a == this ? b : a).severity_ << " yields " << result;
-        line.flush();
+        line.commit();
     }
     return result;
 }

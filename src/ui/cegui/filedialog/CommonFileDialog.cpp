@@ -3,60 +3,39 @@
 
 #include <CEGUI/CEGUI.h>
 
-#include "core/LanguageStrings.h"
 #include "platform/Drives.h"
 #include "ui/cegui/core/PaceNoteUiManager.h"
-#include "ui/cegui/widgets/Utf8Text.h"
+#include "ui/cegui/widgets/GuiText.h"
+#include "ui/cegui/widgets/WindowBuilding.h"
 
 namespace rbr::ui::cegui {
 
 namespace {
 
-std::string text(const char* key) { return pacenotes::config::translate(key, pacenotes::config::mainStringsFile()); }
-
-template <class T = CEGUI::Window>
-T* create(const char* type, const char* name, CEGUI::Window* parent) {
-    CEGUI::Window* window = CEGUI::WindowManager::getSingleton().createWindow(type, name);
-    parent->addChild(window);
-    return static_cast<T*>(window);
-}
-
-// Positions and sizes as (scale, offset) pairs.
-void place(CEGUI::Window* window, CEGUI::UDim x, CEGUI::UDim y, CEGUI::UDim width, CEGUI::UDim height) {
-    window->setPosition(CEGUI::UVector2(x, y));
-    window->setSize(CEGUI::USize(width, height));
-}
-
 CEGUI::UDim px(float offset) { return CEGUI::UDim(0, offset); }
 
 void label(CEGUI::Window* parent, float x, float y, const char* key) {
-    CEGUI::Window* w = create("TaharezLook/StaticText", "", parent);
-    place(w, px(x), px(y), px(100), px(25));
-    w->setText(utf8(text(key)));
-    w->setProperty("FrameEnabled", "false");
-    w->setProperty("BackgroundEnabled", "false");
-    w->setProperty("VertFormatting", "VertCentred");
-    w->setProperty("HorzFormatting", "RightAligned");
+    createLabel(parent, "", mainText(key), x, y, 100, 25);
 }
 
 CEGUI::Window* button(CEGUI::Window* parent, const char* name, CEGUI::UDim x, CEGUI::UDim y, const char* key) {
-    CEGUI::Window* w = create("TaharezLook/Button", name, parent);
-    place(w, x, y, px(125), px(25));
-    w->setText(utf8(text(key)));
+    CEGUI::Window* w = createChild("TaharezLook/Button", name, parent);
+    placeAt(w, x, y, px(125), px(25));
+    w->setText(utf8(mainText(key)));
     return w;
 }
 
 CEGUI::FrameWindow* prompt(CEGUI::Window* parent, const char* name, CEGUI::Window*& textWindow) {
-    auto* frame = create<CEGUI::FrameWindow>("TaharezLook/FrameWindow", name, parent);
-    place(frame, CEGUI::UDim(0.5f, -150), px(100), px(300), px(170));  // below the name field
+    auto* frame = createChild<CEGUI::FrameWindow>("TaharezLook/FrameWindow", name, parent);
+    placeAt(frame, CEGUI::UDim(0.5f, -150), px(100), px(300), px(170));  // below the name field
     frame->setProperty("AlwaysOnTop", "true");
     frame->setProperty("SizingEnabled", "false");
     frame->setProperty("CloseButtonEnabled", "false");
     frame->setProperty("DragMovingEnabled", "false");
     frame->hide();
     frame->disable();
-    textWindow = create("TaharezLook/StaticText", "Text", frame);
-    place(textWindow, px(5), px(5), CEGUI::UDim(1, -10), CEGUI::UDim(1, -40));
+    textWindow = createChild("TaharezLook/StaticText", "Text", frame);
+    placeAt(textWindow, px(5), px(5), CEGUI::UDim(1, -10), CEGUI::UDim(1, -40));
     textWindow->setProperty("FrameEnabled", "false");
     textWindow->setProperty("BackgroundEnabled", "false");
     textWindow->setProperty("HorzFormatting", "WordWrapLeftAligned");
@@ -78,28 +57,28 @@ CommonFileDialog::CommonFileDialog() {
 }
 
 void CommonFileDialog::buildTree() {
-    frame_ = create<CEGUI::FrameWindow>("TaharezLook/FrameWindow", "CommonFileDialog",
+    frame_ = createChild<CEGUI::FrameWindow>("TaharezLook/FrameWindow", "CommonFileDialog",
                                         PaceNoteUiManager::getInstance().rootWindow());
-    place(frame_, CEGUI::UDim(0.5f, -237.5f), CEGUI::UDim(0.5f, -215), px(475), px(430));
+    placeAt(frame_, CEGUI::UDim(0.5f, -237.5f), CEGUI::UDim(0.5f, -215), px(475), px(430));
     frame_->setMaxSize(CEGUI::USize(CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
     frame_->hide();
     frame_->disable();
 
     label(frame_, 5, 5, "Drive");
-    driveBox_ = create<CEGUI::Combobox>("TaharezLook/Combobox", "DriveCombobox", frame_);
-    place(driveBox_, px(110), px(5), px(75), px(200));
+    driveBox_ = createChild<CEGUI::Combobox>("TaharezLook/Combobox", "DriveCombobox", frame_);
+    placeAt(driveBox_, px(110), px(5), px(75), px(200));
     driveBox_->setReadOnly(true);
     label(frame_, 205, 5, "Filter");
-    filterBox_ = create<CEGUI::Combobox>("TaharezLook/Combobox", "ExtensionCombobox", frame_);
-    place(filterBox_, px(310), px(5), CEGUI::UDim(1, -315), px(200));
+    filterBox_ = createChild<CEGUI::Combobox>("TaharezLook/Combobox", "ExtensionCombobox", frame_);
+    placeAt(filterBox_, px(310), px(5), CEGUI::UDim(1, -315), px(200));
     // A filter is chosen from the list; typed text would name no entry.
     filterBox_->setReadOnly(true);
     label(frame_, 5, 35, "Filename");
-    fileBox_ = create<CEGUI::Combobox>("TaharezLook/Combobox", "FileCombobox", frame_);
-    place(fileBox_, px(110), px(35), CEGUI::UDim(1, -115), px(200));
+    fileBox_ = createChild<CEGUI::Combobox>("TaharezLook/Combobox", "FileCombobox", frame_);
+    placeAt(fileBox_, px(110), px(35), CEGUI::UDim(1, -115), px(200));
 
-    listbox_ = create<CEGUI::Listbox>("TaharezLook/Listbox", "Listbox", frame_);
-    place(listbox_, px(5), px(65), CEGUI::UDim(1, -10), CEGUI::UDim(1, -100));
+    listbox_ = createChild<CEGUI::Listbox>("TaharezLook/Listbox", "Listbox", frame_);
+    placeAt(listbox_, px(5), px(65), CEGUI::UDim(1, -10), CEGUI::UDim(1, -100));
     listbox_->setMaxSize(CEGUI::USize(CEGUI::UDim(1, -10), CEGUI::UDim(1, -100)));
     listbox_->setSortingEnabled(true);
 

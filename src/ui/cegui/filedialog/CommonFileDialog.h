@@ -1,7 +1,8 @@
 #pragma once
 // The in-game file chooser: drives, a filter, a file name with its history and the current folder's
 // listing, in load or save-as mode. Open while the UI mode bit ModeFileDialog is set; when it closes
-// its frame is hidden and the result stays for the caller to read.
+// its frame is hidden and the result stays for the caller to read. The editor's file-dialog channel
+// reaches it through FileDialogLink.
 #include <map>
 #include <string>
 #include <vector>
@@ -19,12 +20,12 @@ class EventArgs;
 
 namespace rbr::ui::cegui {
 
-class CommonFileDialog : public pacenotes::FileDialog {
+class CommonFileDialog {
 public:
     // Built on the first call; needs the running GUI.
     static CommonFileDialog& getInstance();
 
-    void show(const pacenotes::FileDialogRequest& request) override;
+    void show(const pacenotes::FileDialogRequest& request);
     pacenotes::FileDialogResult result() const { return result_; }
 
     CEGUI::FrameWindow* frame() const { return frame_; }

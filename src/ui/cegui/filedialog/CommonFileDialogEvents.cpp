@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/LanguageStrings.h"
 #include "platform/Drives.h"
 #include "platform/FileNames.h"
 #include "platform/FileFind.h"
 #include "ui/cegui/filedialog/CommonFileDialog.h"
 #include "ui/cegui/core/PaceNoteUiManager.h"
-#include "ui/cegui/widgets/Utf8Text.h"
+#include "ui/cegui/widgets/GuiText.h"
 
 namespace rbr::ui::cegui {
 
@@ -20,7 +19,6 @@ namespace {
 
 constexpr size_t kHistorySize = 12;
 
-std::string text(const char* key) { return pacenotes::config::translate(key, pacenotes::config::mainStringsFile()); }
 std::string plain(const CEGUI::String& s) { return std::string(s.c_str()); }
 
 CEGUI::ListboxTextItem* textItem(const std::string& s) {
@@ -91,13 +89,13 @@ void CommonFileDialog::show(const pacenotes::FileDialogRequest& request) {
     // Without a filter entry the listing shows folders only.
     refreshListing();
 
-    const std::string title = !request.title.empty() ? request.title : text(request.load ? "Load" : "SaveAs");
+    const std::string title = !request.title.empty() ? request.title : mainText(request.load ? "Load" : "SaveAs");
     CEGUI::FrameWindow* prompt = request.load ? promptLoad_ : promptSave_;
     frame_->setText(utf8(title));
     prompt->setText(utf8(title));
     if (request.prompt) {
         const std::string promptText = !request.promptText.empty() ? request.promptText
-                                       : text(request.load ? "CannotFindRequestedFile" : "FileAlreadyExistsReplace");
+                                       : mainText(request.load ? "CannotFindRequestedFile" : "FileAlreadyExistsReplace");
         (request.load ? promptLoadText_ : promptSaveText_)->setText(utf8(promptText));
     }
     fileBox_->setText(utf8(request.fileName));
@@ -204,7 +202,7 @@ bool CommonFileDialog::onOk(const CEGUI::EventArgs& args) {
         if (!request_.load && exists) {
             // The question names the file it would replace.
             const std::string question =
-                !request_.promptText.empty() ? request_.promptText : text("FileAlreadyExistsReplace");
+                !request_.promptText.empty() ? request_.promptText : mainText("FileAlreadyExistsReplace");
             promptSaveText_->setText(utf8(question + "\n" + plain(fileBox_->getText())));
             showPrompt(promptSave_);
             return true;

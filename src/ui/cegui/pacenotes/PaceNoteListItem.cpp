@@ -1,6 +1,7 @@
 #include "ui/cegui/pacenotes/PaceNoteListItem.h"
 
 #include "editor/ListColours.h"
+#include "ui/cegui/widgets/GuiText.h"
 
 namespace rbr::ui::cegui {
 
@@ -25,7 +26,7 @@ bool PaceNoteListItem::operator<(const CEGUI::ListboxItem& rhs) const {
 
 void PaceNoteListItem::refresh() {
     const std::string& text = row_->text(static_cast<pacenotes::PaceNoteRow::Column>(kind_));
-    setText(CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(text.c_str())));
+    setText(utf8(text));
     setTextColours(CEGUI::Colour(row_->textColour()));
 }
 

@@ -12,7 +12,7 @@
 #include "ui/cegui/pacenotes/PaceNotePropertyControllers.h"
 #include "ui/cegui/core/PaceNoteUiManager.h"
 #include "ui/cegui/widgets/RbrSpinner.h"
-#include "ui/cegui/widgets/Utf8Text.h"
+#include "ui/cegui/widgets/GuiText.h"
 #include "ui/cegui/widgets/WindowBuilding.h"
 
 namespace rbr::ui::cegui {
@@ -22,11 +22,6 @@ namespace {
 using pacenotes::PaceNoteManager;
 
 PaceNoteManager& manager() { return PaceNoteManager::getInstance(); }
-
-bool isSettingNote(uint32_t id) {
-    namespace ids = pacenotes::ids;
-    return id == ids::CalloutAdjust || id == ids::SoundIndex || id == ids::CalloutTime || id == ids::CalloutDistance;
-}
 
 }  // namespace
 
@@ -67,7 +62,7 @@ void PaceNotePropertiesWindow::buildTree() {
     placeAt(locationSpinner_, 135, 2, 125, 25);
     locationSpinner_->setMinimumValue(0);
     locationSpinner_->setSteps(1, 0.1, 1.0, 10.0);
-    fixedControllers_.push_back(std::make_shared<PaceNoteSpinnerPropertyController>(
+    fixedControllers_.push_back(std::make_unique<PaceNoteSpinnerPropertyController>(
         locationSpinner_, [](const PaceNoteRecord& r) { return r.location; },
         [](PaceNoteRecord& r, float v) { r.location = v; }));
 
@@ -75,7 +70,7 @@ void PaceNotePropertiesWindow::buildTree() {
     linkCheckbox_->setPosition(CEGUI::UVector2(CEGUI::UDim(0, 265), CEGUI::UDim(0, 2)));
     linkCheckbox_->setSize(CEGUI::USize(CEGUI::UDim(1, 0), CEGUI::UDim(0, 25)));
     linkCheckbox_->setText(utf8(mainText("NoLink")));
-    fixedControllers_.push_back(std::make_shared<PaceNoteCheckboxPropertyController>(
+    fixedControllers_.push_back(std::make_unique<PaceNoteCheckboxPropertyController>(
         linkCheckbox_, PaceNoteCheckboxPropertyController::Flag, PaceNoteRecord::NoLink));
 
     int x = 5;
@@ -132,7 +127,7 @@ bool PaceNotePropertiesWindow::onCurrentChanged(const CEGUI::EventArgs&) {
     for (CEGUI::Window* w : {applyButton_, static_cast<CEGUI::Window*>(locationSpinner_), locationButton_,
                              static_cast<CEGUI::Window*>(tabControl_), static_cast<CEGUI::Window*>(linkCheckbox_)})
         w->setEnabled(editable);
-    linkCheckbox_->setText(utf8(mainText(isSettingNote(current.id()) ? "Sticky" : "NoLink")));
+    linkCheckbox_->setText(utf8(mainText(PaceNoteRecord::isSettingId(current.id()) ? "Sticky" : "NoLink")));
     return true;
 }
 

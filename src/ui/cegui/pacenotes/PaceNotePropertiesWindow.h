@@ -1,12 +1,14 @@
 #pragma once
 // The properties of the note being edited: its location, its call picked from one page per category of
 // the pace-notes file, its modifiers, sample, standard call and setting values, with Apply, Add and
-// Cancel. Every control edits the pace-note manager's record through a controller; Apply hands the
-// record to the manager.
+// Cancel. Every control changes the pace-note manager's record through a controller, which hands the
+// manager a changed copy; Apply commits the record.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "ui/cegui/widgets/ViewController.h"
 
 namespace CEGUI {
 class Window;
@@ -24,9 +26,6 @@ namespace rbr::ui::cegui {
 
 class RbrSpinner;
 class GridPanel;
-
-// The controllers are of several value types; the window only owns them.
-using ControllerPtr = std::shared_ptr<void>;
 
 class PaceNotePropertiesWindow {
 public:
@@ -69,9 +68,9 @@ private:
     CEGUI::Window* cancelButton_ = nullptr;
     CEGUI::ToggleButton* linkCheckbox_ = nullptr;
     CEGUI::Window* clientWindow_ = nullptr;
-    std::vector<ControllerPtr> tabControllers_;
+    std::vector<std::unique_ptr<ViewController>> tabControllers_;
     CEGUI::Window* addButton_ = nullptr;
-    std::vector<ControllerPtr> fixedControllers_;
+    std::vector<std::unique_ptr<ViewController>> fixedControllers_;
     std::map<std::string, std::shared_ptr<GridPanel>> tabPages_;
 };
 

@@ -7,7 +7,8 @@
 #include "core/LanguageStrings.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteList.h"
-#include "ui/cegui/widgets/Utf8Text.h"
+#include "pacenotes/SoundPackage.h"
+#include "ui/cegui/widgets/GuiText.h"
 
 namespace rbr::ui::cegui {
 
@@ -142,16 +143,16 @@ void SampleComboboxPropertyController::refill() {
     }
     if (!definition) return;
     for (size_t i = 0; i < definition->files.size(); ++i)
-        addItem(pacenotes::config::translate(definition->sampleLabel(i), definition->source), uint32_t(i));
+        addItem(pacenotes::sampleCaption(*definition, i), uint32_t(i));
 }
 
 void StandardCallComboboxPropertyController::refill() {
     if (filled_) return;
     filled_ = true;
     addItem("", 0);
-    const std::string& strings = pacenotes::config::packageStringsFile();
+    const std::string& strings = rbr::packageStringsFile();
     for (const auto& [id, name] : pacenotes::PaceNoteStandardCalls::instance().entries())
-        addItem(pacenotes::config::translate(name.empty() ? "UNKNOWN" : name, strings), id);
+        addItem(rbr::translate(name.empty() ? "UNKNOWN" : name, strings), id);
 }
 
 }  // namespace rbr::ui::cegui

@@ -23,8 +23,8 @@ class PaceNotePropertyController : public PropertyController<PaceNoteRecord, Val
 public:
     PaceNotePropertyController(CEGUI::Window* control, const CEGUI::String& changeEvent, typename Base::Getter getter,
                                typename Base::Setter setter)
-        : Base(control, changeEvent, const_cast<PaceNoteRecord*>(&manager().current()), std::move(getter),
-               std::move(setter)) {
+        // No object is bound: the manager's current record is read at each call, never changed in place.
+        : Base(control, changeEvent, nullptr, std::move(getter), std::move(setter)) {
         currentChanged_ = manager().subscribeEvent(pacenotes::PaceNoteManager::EventCurrentChanged,
                                                    [this](const CEGUI::EventArgs&) {
                                                        updateView();
@@ -36,14 +36,14 @@ public:
     // The record is never changed in place: the manager gets a changed copy.
     void updateData() override {
         if (heldOff()) return;
-        this->guarded("updateData()", [this](PaceNoteRecord& current) {
-            PaceNoteRecord copy = current;
+        this->guarded("updateData()", [this] {
+            PaceNoteRecord copy = manager().current();
             if (changeCopy(copy)) manager().setCurrent(copy);
         });
     }
     void updateView() override {
         if (heldOff()) return;
-        this->guarded("updateView()", [this](PaceNoteRecord& current) { show(current); });
+        this->guarded("updateView()", [this] { show(manager().current()); });
     }
 
 protected:

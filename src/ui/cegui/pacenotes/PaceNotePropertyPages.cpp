@@ -11,7 +11,7 @@
 #include "ui/cegui/pacenotes/PaceNotePropertiesWindow.h"
 #include "ui/cegui/pacenotes/PaceNotePropertyControllers.h"
 #include "ui/cegui/widgets/RbrSpinner.h"
-#include "ui/cegui/widgets/Utf8Text.h"
+#include "ui/cegui/widgets/GuiText.h"
 
 namespace rbr::ui::cegui {
 
@@ -93,7 +93,7 @@ GridPanel& PaceNotePropertiesWindow::pageFor(const std::string& name, const Pace
         panel = std::make_shared<GridPanel>(name);
         CEGUI::Window* page = panel->page();
         page->setArea(CEGUI::URect(CEGUI::UDim(0, 5), CEGUI::UDim(0, 5), CEGUI::UDim(1, -10), CEGUI::UDim(1, -10)));
-        page->setText(utf8(pacenotes::config::translate(name, first.source)));
+        page->setText(utf8(rbr::translate(name, first.source)));
         tabControl_->addTab(page);
     }
     return *panel;
@@ -108,9 +108,9 @@ void PaceNotePropertiesWindow::addControl(const std::string& pageName, const Pac
 
     auto* checkbox = static_cast<CEGUI::ToggleButton*>(
         CEGUI::WindowManager::getSingleton().createWindow("TaharezLook/Checkbox"));
-    checkbox->setText(utf8(pacenotes::config::translate(d.name, d.source)));
+    checkbox->setText(utf8(rbr::translate(d.name, d.source)));
     setFixedSize(checkbox, 20, false);
-    tabControllers_.push_back(std::make_shared<PaceNoteCheckboxPropertyController>(
+    tabControllers_.push_back(std::make_unique<PaceNoteCheckboxPropertyController>(
         checkbox, kind == IdentifierKind ? PaceNoteCheckboxPropertyController::Identifier
                                          : PaceNoteCheckboxPropertyController::Flag,
         kind == IdentifierKind ? d.id : d.modifier));
@@ -121,7 +121,7 @@ void PaceNotePropertiesWindow::addControl(const std::string& pageName, const Pac
 void PaceNotePropertiesWindow::addValueControl(GridPanel& page, int column, int row, const PaceNoteDefinition& d,
                                                ControlKind kind, CEGUI::ToggleButton* checkbox) {
     auto& windows = CEGUI::WindowManager::getSingleton();
-    if (kind == IdentifierKind && (d.id == ids::SoundIndex || PaceNoteRecord::isCalloutSettingId(d.id))) {
+    if (kind == IdentifierKind && PaceNoteRecord::isSettingId(d.id)) {
         auto* spinner = static_cast<RbrSpinner*>(windows.createWindow("TaharezLook/Spinner"));
         setFixedSize(spinner, 25, true);
         if (d.id == ids::SoundIndex) {
@@ -135,17 +135,17 @@ void PaceNotePropertiesWindow::addValueControl(GridPanel& page, int column, int 
         }
         page.place(column, row, spinner);
         if (d.id == ids::SoundIndex) {
-            auto controller = std::make_shared<PaceNoteIntSpinnerPropertyController>(
+            auto controller = std::make_unique<PaceNoteIntSpinnerPropertyController>(
                 spinner, [](const PaceNoteRecord& r) { return r.soundIndex(); },
                 [](PaceNoteRecord& r, int v) { r.setSoundIndex(v); });
             controller->setEnablingCheckbox(checkbox);
-            tabControllers_.push_back(controller);
+            tabControllers_.push_back(std::move(controller));
         } else {
-            auto controller = std::make_shared<PaceNoteSpinnerPropertyController>(
+            auto controller = std::make_unique<PaceNoteSpinnerPropertyController>(
                 spinner, [](const PaceNoteRecord& r) { return r.calloutValue(); },
                 [](PaceNoteRecord& r, float v) { r.setCalloutValue(v); });
             controller->setEnablingCheckbox(checkbox);
-            tabControllers_.push_back(controller);
+            tabControllers_.push_back(std::move(controller));
         }
         return;
     }
@@ -157,19 +157,19 @@ void PaceNotePropertiesWindow::addValueControl(GridPanel& page, int column, int 
     combobox->setHeight(CEGUI::UDim(0, 150));
     combobox->setReadOnly(true);
     page.place(column, row, combobox);
-    std::shared_ptr<PaceNoteComboboxPropertyController> controller;
+    std::unique_ptr<PaceNoteComboboxPropertyController> controller;
     if (d.modifier == PaceNoteRecord::SoundFile) {
-        controller = std::make_shared<SampleComboboxPropertyController>(
+        controller = std::make_unique<SampleComboboxPropertyController>(
             combobox, [](const PaceNoteRecord& r) { return r.soundIndex(); },
             [](PaceNoteRecord& r, int v) { r.setSoundIndex(v); });
     } else {
         combobox->setSortingEnabled(true);
-        controller = std::make_shared<StandardCallComboboxPropertyController>(
+        controller = std::make_unique<StandardCallComboboxPropertyController>(
             combobox, [](const PaceNoteRecord& r) { return int(r.standardCall()); },
             [](PaceNoteRecord& r, int v) { r.setStandardCall(uint32_t(v)); });
     }
     controller->setEnablingCheckbox(checkbox);
-    tabControllers_.push_back(controller);
+    tabControllers_.push_back(std::move(controller));
 }
 
 }  // namespace rbr::ui::cegui

@@ -2,6 +2,8 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "ui/cegui/widgets/GuiText.h"
+
 namespace rbr::ui::cegui {
 
 MenuToggle::MenuToggle(CEGUI::Window* item, std::string label, std::function<bool()> get,
@@ -25,7 +27,7 @@ void MenuToggle::updateView() {
     if (sync_) return;
     sync_ = true;
     const std::string text = std::string(get_() ? "+" : "-") + " " + label_;
-    item_->setText(CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(text.c_str())));
+    item_->setText(utf8(text));
     sync_ = false;
 }
 

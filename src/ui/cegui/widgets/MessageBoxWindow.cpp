@@ -2,9 +2,8 @@
 
 #include <CEGUI/CEGUI.h>
 
-#include "core/LanguageStrings.h"
 #include "ui/cegui/core/PaceNoteUiManager.h"
-#include "ui/cegui/widgets/Utf8Text.h"
+#include "ui/cegui/widgets/GuiText.h"
 
 namespace rbr::ui::cegui {
 
@@ -37,7 +36,7 @@ MessageBoxWindow::MessageBoxWindow() {
     button_ = windows.createWindow("TaharezLook/Button");
     button_->setPosition(CEGUI::UVector2(CEGUI::UDim(0.5f, -62.5f), CEGUI::UDim(1, -30)));
     button_->setSize(CEGUI::USize(CEGUI::UDim(0, 125), CEGUI::UDim(0, 25)));
-    button_->setText(utf8(pacenotes::config::translate("Ok", pacenotes::config::mainStringsFile())));
+    button_->setText(utf8(mainText("Ok")));
     button_->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&MessageBoxWindow::onOk, this));
     frame_->addChild(button_);
 

@@ -9,11 +9,12 @@
 #include <memory>
 
 #include "core/LogLine.h"
+#include "ui/cegui/widgets/ViewController.h"
 
 namespace rbr::ui::cegui {
 
 template <class Object, class Value>
-class PropertyController {
+class PropertyController : public ViewController {
 public:
     using Getter = std::function<Value(const Object&)>;
     using Setter = std::function<void(Object&, Value)>;
@@ -34,7 +35,7 @@ public:
             return true;
         });
     }
-    virtual ~PropertyController() {
+    ~PropertyController() override {
         if (!control_) return;
         if (changed_.isValid()) changed_->disconnect();
         destroyed_->disconnect();
@@ -44,15 +45,15 @@ public:
 
     // Control → object.
     virtual void updateData() {
-        guarded("updateData()", [this](Object& object) {
+        guardedOnObject("updateData()", [this](Object& object) {
             const Value value = controlValue(*control_);
             log("updateData()", "setting instance value to ", value);
             setter_(object, value);
         });
     }
     // Object → control.
-    virtual void updateView() {
-        guarded("updateView()", [this](Object& object) {
+    void updateView() override {
+        guardedOnObject("updateView()", [this](Object& object) {
             const Value value = getter_(object);
             log("updateView()", "setting control value to ", value);
             showValue(*control_, value);
@@ -72,15 +73,22 @@ protected:
     const Getter& getter() const { return getter_; }
     const Setter& setter() const { return setter_; }
 
-    // Runs copy on the bound object unless sync is set, with sync set meanwhile.
+    // Runs copy unless sync is set, with sync set meanwhile.
     template <class Copy>
     void guarded(const char* operation, Copy copy) {
         log(operation, "sync is ", sync_);
         if (sync_) return;
         sync_ = true;
-        Object* object = instance();
-        if (object && control_) copy(*object);
+        copy();
         sync_ = false;
+    }
+    // The same on the bound object, while there is one and the control lives.
+    template <class Copy>
+    void guardedOnObject(const char* operation, Copy copy) {
+        guarded(operation, [this, &copy] {
+            Object* object = instance();
+            if (object && control_) copy(*object);
+        });
     }
 
 private:
@@ -89,7 +97,7 @@ private:
         LogLine line;
         if (!line.enabled) return;
         line << "rbr::ui::cegui::SpinnerPropertyController::" << operation << " - " << what << shown;
-        line.flush();
+        line.commit();
     }
 
     bool sync_ = false;

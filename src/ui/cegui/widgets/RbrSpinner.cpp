@@ -36,11 +36,14 @@ void RbrSpinner::initialiseComponents() {
 }
 
 void RbrSpinner::setSteps(int32_t decimals, double step, double fastStep, double fasterStep) {
+    precision = decimals;
     setTextInputMode(decimals > 0 ? FloatingPoint : Integer);
     setStepSize(step);
-    precision = decimals;
     if (fastStep > 0) addAccelerationStep(2, fastStep);
     if (fasterStep > 0) addAccelerationStep(5, fasterStep);
+    // The text was made before the decimals were known, and loading the value it already holds (0)
+    // changes nothing that would redo it.
+    getEditbox()->setText(formattedValue());
 }
 
 bool RbrSpinner::typing() const {

@@ -14,7 +14,8 @@ double StepAcceleration::changed(double previous, double current, double stepSiz
         double best = stepSize;
         for (const Step& s : steps_)
             if (int64_t(held) > int64_t(s.holdSeconds) * 1000 && s.step > best) best = s.step;
-        if (best > stepSize) {
+        // A change the limit made zero has no direction: the value stays where the limit holds it.
+        if (best > stepSize && current != previous) {
             double v = current - previous > 0 ? previous + best : previous - best;
             if (v > maximum) v = maximum;
             if (minimum > v) v = minimum;

@@ -1,0 +1,123 @@
+// The pace-note editor driven as an author drives it, through the host's input alone: list rows clicked
+// where the `gui` dump says they are drawn, check boxes read from the dump, spinner buttons clicked
+// rapidly and held down across frames on the script's clock.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "GuiDump.h"
+#include "Picture.h"
+#include "SimRun.h"
+
+namespace simtest {
+namespace {
+
+const std::string kList = "paceNoteRoot/root/PaceNoteList";
+const std::string kRows = kList + "/clientWindow/mclPaceNotes";
+const std::string kCarPosition = kList + "/clientWindow/pnlCarPosition/spnCarPosition";
+const std::string kProperties = "paceNoteRoot/root/PaceNoteProperties/clientWindow";
+// The plug-in's throttles and the GUI's time pulses run on the script's clock: only `wait` moves it.
+const std::string kOpen = "clock manual\nwindow\nload\nstage 41\nframes 1\ndblclick 500 400\nmove 505 400\nframes 1\n";
+
+const GuiWindow& windowAt(const GuiTree& tree, const std::string& path) {
+    auto it = tree.find(path);
+    if (it == tree.end()) throw std::runtime_error("no window " + path);
+    return it->second;
+}
+
+std::string centre(const GuiWindow& w) { return std::to_string(w.x + w.w / 2) + " " + std::to_string(w.y + w.h / 2); }
+
+class EditorInput : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveDisplay()) GTEST_SKIP() << "no display for the window (./dev test runs this suite under xvfb-run)";
+        game.addStage(41, {{21, 0, 0, 0}, {4, 0, 0, 150}, {6, 0, 0, 300}, {22, 0, 0, 600}});
+    }
+    GuiTree opened() {
+        auto r = game.run(kOpen + "echo == open\ngui\n");
+        EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
+        return guiTrees(r.out)["open"];
+    }
+    GameFolder game;
+};
+
+// Rows have the rectangles they are drawn in: stacked one under the other inside the list, and a click
+// on one selects its note (the properties window shows its location, with its one decimal even for 0);
+// a check box's state is in the dump.
+TEST_F(EditorInput, ListRowsAreClickedWhereTheDumpDrawsThemAndCheckBoxesShowTheirState) {
+    const GuiTree tree = opened();
+    const GuiWindow& list = windowAt(tree, kRows);
+    std::vector<GuiWindow> rows;
+    for (int i = 0; tree.count(kRows + "#" + std::to_string(i)); ++i)
+        rows.push_back(tree.at(kRows + "#" + std::to_string(i)));
+    ASSERT_GE(rows.size(), 4u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_GT(rows[i].h, 0) << i;
+        EXPECT_GE(rows[i].x, list.x) << i;
+        EXPECT_LE(rows[i].x + rows[i].w, list.x + list.w) << i;
+        if (i) {
+            EXPECT_NEAR(rows[i].y, rows[i - 1].y + rows[i - 1].h, 1) << i;  // whole pixels of fractional heights
+        }
+        if (rows[i].visible) {
+            EXPECT_LE(rows[i].y + rows[i].h, list.y + list.h) << i;
+        }
+    }
+    EXPECT_TRUE(rows[0].visible);
+    EXPECT_GT(rows[0].y, list.y) << "below the list's header";
+    EXPECT_EQ(windowAt(tree, kRows).state, "") << "only check boxes have a state";
+
+    // The START marker's row (the notes are listed from the end of the stage), then the call at 150 m,
+    // each clicked at its centre, then the call's no-link box.
+    auto rowAt = [&](const char* location) {
+        for (const GuiWindow& row : rows)
+            if (row.text == location) return row;
+        throw std::runtime_error(std::string("no row at ") + location);
+    };
+    const GuiWindow start = rowAt("0.0"), call = rowAt("150.0");
+    ASSERT_TRUE(start.visible && call.visible);
+    const std::string location = kProperties + "/spnLocation/__auto_editbox__";
+    // The box is drawn at the left end of its window, which reaches past the frame.
+    const GuiWindow& box = windowAt(tree, kProperties + "/chkLink");
+    const std::string tick = std::to_string(box.x + box.h / 2) + " " + std::to_string(box.y + box.h / 2);
+    auto r = game.run(kOpen + "click " + centre(start) + "\nframes 1\necho == start\ngui\n" + "click " + centre(call) +
+                      "\nframes 1\necho == at 150\ngui\nclick " + tick + "\nframes 1\necho == ticked\ngui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const auto trees = guiTrees(r.out);
+    EXPECT_EQ(windowAt(trees.at("start"), location).text, "0.0") << "one decimal shows 0 as 0.0";
+    EXPECT_EQ(windowAt(trees.at("at 150"), location).text, "150.0");
+    EXPECT_EQ(windowAt(trees.at("at 150"), kProperties + "/chkLink").state, "unchecked");
+    EXPECT_EQ(windowAt(trees.at("ticked"), kProperties + "/chkLink").state, "checked");
+}
+
+// The car-position spinner (1 m clicks; 10 m after 2 s of a run, 100 m after 5 s) taken to its maximum by
+// a held button, then held there and clicked rapidly: the value stays at the limit instead of stepping
+// back by the accelerated step.
+TEST_F(EditorInput, ASpinnerHeldOrClickedRapidlyAtItsLimitStaysThere) {
+    const GuiTree tree = opened();
+    const std::string up = centre(windowAt(tree, kCarPosition + "/__auto_incbtn__"));
+    std::string script = kOpen + "press " + up + "\n";
+    constexpr int kHeldFrames = 130, kCheckedFrom = 100, kClicks = 12;
+    for (int i = 0; i < kHeldFrames; ++i) {
+        script += "wait 70\nframes 1\n";
+        if (i >= kCheckedFrom) script += "echo == held " + std::to_string(i) + "\ngui\n";
+    }
+    script += "release " + up + "\nframes 1\n";
+    for (int i = 0; i < kClicks; ++i)
+        script += "click " + up + "\nwait 250\nframes 1\necho == clicked " + std::to_string(i) + "\ngui\n";
+    auto r = game.run(script);
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const auto trees = guiTrees(r.out);
+    const std::string text = kCarPosition + "/__auto_editbox__";
+    const std::string top = windowAt(trees.at("held " + std::to_string(kHeldFrames - 1)), text).text;
+    ASSERT_FALSE(top.empty());
+    EXPECT_GT(std::stod(top), 500.0) << "the held button accelerated up to the end of the stage";
+    for (int i = kCheckedFrom; i < kHeldFrames; ++i)
+        EXPECT_EQ(windowAt(trees.at("held " + std::to_string(i)), text).text, top) << "held, frame " << i;
+    for (int i = 0; i < kClicks; ++i)
+        EXPECT_EQ(windowAt(trees.at("clicked " + std::to_string(i)), text).text, top) << "click " << i;
+}
+
+}  // namespace
+}  // namespace simtest
