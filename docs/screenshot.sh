@@ -39,3 +39,49 @@ screenshot editor.png
 SCRIPT
 cp "$GAME/editor.png" "$ROOT/docs/editor.png"
 echo "docs/editor.png written"
+
+# The damage window and the camera editor open over the editor: each comes to the front as it opens.
+"$GAME/korvane-sim" run - <<'SCRIPT'
+window
+load
+stage 1
+drive 1450
+dblclick 700 520
+move 705 520
+frames 20
+click 100 243
+move 705 520
+frames 2
+dblclick 700 600 right
+move 705 600
+menu car-damage on
+damage 105 0.5
+damage 10 0.7
+wait 600
+report 100 10
+frames 5
+screenshot windows.png
+SCRIPT
+cp "$GAME/windows.png" "$ROOT/docs/windows.png"
+echo "docs/windows.png written"
+
+# A small screen: every window is moved inside it whole.
+printf '[Settings]\r\nXRes=800\r\nYRes=600\r\n' > "$GAME/RichardBurnsRally.ini"
+"$GAME/korvane-sim" run - <<'SCRIPT'
+window
+load
+stage 1
+drive 1450
+dblclick 700 560
+move 705 560
+frames 20
+click 100 243
+move 705 560
+frames 2
+dblclick 700 560 right
+move 705 560
+frames 5
+screenshot editor-800x600.png
+SCRIPT
+cp "$GAME/editor-800x600.png" "$ROOT/docs/editor-800x600.png"
+echo "docs/editor-800x600.png written"

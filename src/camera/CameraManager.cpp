@@ -38,6 +38,10 @@ std::string cameraTypeName(int camera) {
     return rbr::translate(kKeys[camera], rbr::mainStringsFile());
 }
 
+std::string configDisplayName(const std::string& section) {
+    return rbr::translate(section, "cameras\\strings.ini");
+}
+
 std::string camerasFile() { return playerFile("cameras.ini"); }
 
 CameraManager& CameraManager::getInstance() {

@@ -21,6 +21,9 @@ inline bool isInteriorCamera(int camera) { return camera >= 3 && camera <= 5; }
 std::string cameraSectionName(int camera);
 // The translated display name of a camera id; empty for 12 and above.
 std::string cameraTypeName(int camera);
+// The name a configuration (a section of a camera or car file) is shown under: its text in the
+// language's "cameras\strings.ini", kept apart from the camera-type texts; else the section itself.
+std::string configDisplayName(const std::string& section);
 // "Plugins\Korvane\cameras.ini" below the host's folder.
 std::string camerasFile();
 

@@ -84,23 +84,29 @@ std::string LanguageStrings::translate(const std::string& key, const std::string
         if (name.size() > config.size()) name.erase(0, config.size());
     }
 
-    std::string current = registryName(name);
+    const std::string first = registryName(name);
+    std::string current = first;
     const std::string upperKey = boost::to_upper_copy(key);
     for (;;) {
         const Table& strings = table(current);
         auto found = strings.find(upperKey);
         if (found != strings.end()) return found->second.empty() ? key : found->second;
 
-        if (current == kStringsName) return key;
+        if (current == kStringsName) return untranslated(key, first);
         const std::string folder = folderPart(current);
         if (lastComponent(current) != kStringsName) {
             current = folder.empty() ? std::string(kStringsName) : folder + "\\" + kStringsName;
         } else {
-            if (folder.empty()) return key;
+            if (folder.empty()) return untranslated(key, first);
             const std::string above = folderPart(folder);
             current = above.empty() ? std::string(kStringsName) : above + "\\" + kStringsName;
         }
     }
+}
+
+std::string LanguageStrings::untranslated(const std::string& key, const std::string& file) {
+    missing_.insert(file + ": " + key);
+    return key;
 }
 
 }  // namespace rbr

@@ -2,6 +2,7 @@
 // Translations of the program's text keys, from the strings files of the chosen language. A missing
 // translation is never an error: the key itself is shown.
 #include <map>
+#include <set>
 #include <string>
 
 namespace rbr {
@@ -27,13 +28,23 @@ public:
     std::string translate(const std::string& key, const std::string& stringsFile);
 
     // Forgets every loaded table (a changed language or tests; the plug-in itself never reloads).
-    void clear() { tables_.clear(); }
+    void clear() {
+        tables_.clear();
+        missing_.clear();
+    }
+
+    // Every key asked for that no file of its chain translates, as "strings file: key": what the
+    // user was shown raw.
+    const std::set<std::string>& missingKeys() const { return missing_; }
 
 private:
     using Table = std::map<std::string, std::string>;
     const Table& table(const std::string& file);
 
+    std::string untranslated(const std::string& key, const std::string& file);
+
     std::map<std::string, Table> tables_;
+    std::set<std::string> missing_;
 };
 
 }  // namespace rbr

@@ -15,7 +15,7 @@ std::string LogLine::filePath() { return platform::tempFolder() + "Korvane.log";
 
 void LogLine::commit() {
     if (enabled) {
-        if (std::FILE* file = std::fopen(filePath().c_str(), "a")) {
+        if (std::FILE* file = std::fopen(platform::nativePath(filePath().c_str()).c_str(), "a")) {
             const platform::LocalTime t = platform::localTime();
             char prefix[100];
             std::snprintf(prefix, sizeof prefix, "%02d.%02d.%d %02d:%02d:%02d.%03d [%u:%u]:", t.day, t.month, t.year,

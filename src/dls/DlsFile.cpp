@@ -179,7 +179,7 @@ void DlsFile::clear() {
 
 bool DlsFile::load() {
     clear();
-    Source source(platform::nativePath(path_.c_str()));
+    Source source(path_);
     if (!source.good()) return fail("not a readable file");
     fromFile_ = true;
     loadedStamp_ = source.reader().stamp();
@@ -499,7 +499,7 @@ bool DlsFile::buildImage(std::vector<uint8_t>& image) const {
     image.clear();
     Output out(image);
     std::unique_ptr<Source> file;
-    if (fromFile_) file = std::make_unique<Source>(platform::nativePath(path_.c_str()));
+    if (fromFile_) file = std::make_unique<Source>(path_);
     if (write(out, file.get())) return true;
     image.clear();
     return false;
@@ -509,7 +509,7 @@ bool DlsFile::save() {
     error_.clear();
     intact_ = true;
     if (segments_.empty()) return fail("nothing loaded");
-    const std::string target = platform::nativePath(path_.c_str());
+    const std::string target = path_;
     if (target.empty()) return fail("no path");
     // The segments nobody reads are copied from the file on disk: it must be the one loaded.
     if (fromFile_ && platform::fileStamp(target.c_str()) != loadedStamp_)
@@ -540,7 +540,7 @@ std::vector<uint8_t> DlsFile::segmentBytes(const DlsSegmentKey& k) const {
     if (s->data) {
         std::memcpy(bytes.data(), s->data, bytes.size());
     } else if (inFile(*s)) {
-        Source file(platform::nativePath(path_.c_str()));
+        Source file(path_);
         if (!file.good() || file.reader().stamp() != loadedStamp_ || !file.read(s->offset, bytes.data(), bytes.size()))
             return {};
     } else {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/ListColours.h"
 #include "pacenotes/PaceNoteRecord.h"
 
 namespace rbr::pacenotes {
@@ -12,8 +13,8 @@ namespace rbr::pacenotes {
 class PaceNoteRow {
 public:
     enum Column { LocationColumn = 0, CallColumn = 1, StandardCallColumn = 2 };
-    static constexpr uint32_t kMarkerColour = 0xFFFF0000;
-    static constexpr uint32_t kNoteColour = 0xFF4444AA;
+    static constexpr uint32_t kMarkerColour = colours::kMarkerText;
+    static constexpr uint32_t kNoteColour = colours::kCallText;
 
     // Takes the next key of the process-wide counter (the first row gets 1) and computes the texts.
     explicit PaceNoteRow(const PaceNoteRecord& record);

@@ -2,6 +2,7 @@
 // File-system queries and operations. Paths may use '\' or '/' on every backend, and name files
 // ignoring letter case as Windows does: on posix a path that does not exist exactly is matched
 // component by component ignoring case; components that exist in no case are used as given.
+#include <filesystem>
 #include <string>
 
 namespace rbr::platform {
@@ -42,7 +43,10 @@ inline Backup backupOnce(const char* file, const char* folder, const std::string
 
 // The preferred separator of the backend ('\\' or '/') and the path the native API needs: native
 // separators and, on posix, the letter case of the existing components (for std::fstream and the like).
+// On Windows the plug-in's paths are UTF-8 and nativePath gives the system code page's form (or the
+// short name) for libraries that only take narrow paths; fileSystemPath names any file exactly.
 char nativeSeparator();
 std::string nativePath(const char* path);
+std::filesystem::path fileSystemPath(const char* path);
 
 }  // namespace rbr::platform

@@ -146,7 +146,7 @@ TEST_F(FileDialogTest, SavingOverAnExistingFileAsksFirstAndItsCancelReturnsToThe
     type("notes.ini");
     press("OkButton");
     ASSERT_TRUE(child("PromptSave")->isEffectiveVisible()) << "an existing name, compared ignoring case";
-    EXPECT_EQ(text("PromptSave/Text"), "The file already exists. Replace it?");
+    EXPECT_EQ(text("PromptSave/Text"), "The file already exists. Replace it?\nnotes.ini") << "names the file";
     EXPECT_TRUE(child("Listbox")->isDisabled());
     press("PromptSave/CancelButton");
     EXPECT_FALSE(child("PromptSave")->isEffectiveVisible());
@@ -214,6 +214,29 @@ TEST_F(FileDialogTest, TheNameHistoryKeepsTheNewestTwelveOnTop) {
     EXPECT_EQ(box->getItemCount(), 12u) << "a name chosen again moves to the top";
     EXPECT_STREQ(box->getListboxItemFromIndex(0)->getText().c_str(), "h5.ini");
     for (int i = 1; i <= 13; ++i) fs::remove(folder() / ("h" + std::to_string(i) + ".ini"));
+}
+
+// A name whose bytes are no UTF-8 (Latin-1 here) is listed readably and chosen by its bytes on disk.
+TEST_F(FileDialogTest, ANameThatIsNoUtf8IsShownReadablyAndOpensByItsOwnBytes) {
+    const std::string latin1 = "caf\xE9.ini";
+    fs::create_directories(folder() / "Names");
+    std::ofstream(folder() / "Names" / latin1) << "x";
+    std::ofstream(folder() / "Names" / "\xD0\x96.ini") << "x";  // Cyrillic, valid UTF-8
+    open(true);
+    doubleClick("<Names>");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"<..>", "<.>", "caf\xEF\xBF\xBD.ini", "\xD0\x96.ini"}));
+    auto* list = static_cast<CEGUI::Listbox*>(child("Listbox"));
+    list->setItemSelectState(list->findItemWithText(reinterpret_cast<const CEGUI::utf8*>("caf\xEF\xBF\xBD.ini"), nullptr), true);
+    CEGUI::MouseEventArgs args(list);
+    args.button = CEGUI::LeftButton;
+    list->fireEvent(CEGUI::Window::EventMouseClick, args, CEGUI::Window::EventNamespace);
+    press("OkButton");
+    ASSERT_EQ(results.size(), 1u) << "the file exists: no question";
+    EXPECT_TRUE(results[0].fileExists);
+    EXPECT_EQ(results[0].fileName, latin1);
+    EXPECT_EQ(results[0].fullPath, working() + "\\Names\\" + latin1);
+    doubleClick("<..>");
+    fs::remove_all(folder() / "Names");
 }
 
 }  // namespace

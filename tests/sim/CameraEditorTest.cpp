@@ -111,7 +111,7 @@ TEST_F(CameraEditor, NearAndTargetReachTheHostAtOnceAndSaveSurvivesARestart) {
     EXPECT_TRUE(windowAt(tree, kEditor).visible);
     EXPECT_EQ(windowAt(tree, kEditor).text, "Bonnet");
     EXPECT_TRUE(windowAt(tree, kCameraPage).enabled);
-    EXPECT_EQ(windowAt(tree, kCameraPage + "/cmbCamera").text, "Cam_bonnet");
+    EXPECT_EQ(windowAt(tree, kCameraPage + "/cmbCamera").text, "Car's bonnet camera");
     EXPECT_EQ(windowAt(tree, kCameraPage + "/spnNear").text, "0.1000");
 
     auto r = game.run(std::string(kBonnet) + kOpen + "echo == before\ncameras\n" +
@@ -163,7 +163,7 @@ TEST_F(CameraEditor, AConfigurationChosenInTheListAndTheExteriorBoxApplyAtOnceAn
     const std::string dropDown = click(tree, box + "/__auto_button__");
     const GuiTree open = layout(start, dropDown);
     // The list opens scrolled to the configuration in use; CamHeliLeft is in view below it.
-    const GuiWindow* heli = itemNamed(open, box + "/__auto_droplist__", "CamHeliLeft");
+    const GuiWindow* heli = itemNamed(open, box + "/__auto_droplist__", "Helicopter, left");
     ASSERT_NE(heli, nullptr);
     ASSERT_TRUE(heli->visible);
     const std::string chooseHeliLeft = "click " + std::to_string(heli->x + 20) + " " +
@@ -175,7 +175,7 @@ TEST_F(CameraEditor, AConfigurationChosenInTheListAndTheExteriorBoxApplyAtOnceAn
                       "echo == closed\ngui\ncamera 4\nmenu cameras\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     const auto trees = guiTrees(r.out);
-    EXPECT_EQ(windowAt(trees.at("heli"), box).text, "CamHeliLeft") << "the list marks the applied configuration";
+    EXPECT_EQ(windowAt(trees.at("heli"), box).text, "Helicopter, left") << "the list marks the applied configuration";
     EXPECT_EQ(windowAt(trees.at("heli"), kCameraPage + "/spnPosx").text, "38.0000");
     EXPECT_NE(record(r.out, "heli", 4), record(r.out, "bonnet2", 4)) << "camera 4 took the helicopter view";
     EXPECT_FLOAT_EQ(record(r.out, "heli", 4).at(13), 0.15f);
@@ -305,7 +305,7 @@ TEST_F(CameraEditor, BadCameraFilesShowWhatTheyCanAndTheMessageBoxSaysWhatIsWron
     const auto trees = guiTrees(r.out);
     const GuiTree& gone = trees.at("gone");
     EXPECT_TRUE(windowAt(gone, kEditor).visible);
-    EXPECT_EQ(windowAt(gone, kCameraPage + "/cmbCamera").text, "Cam_bonnet");
+    EXPECT_EQ(windowAt(gone, kCameraPage + "/cmbCamera").text, "Car's bonnet camera");
     EXPECT_EQ(windowAt(gone, kCameraPage + "/spnPosx").text, "1.0000") << "a missing car file gives the defaults";
     EXPECT_TRUE(windowAt(gone, kMessageBox).visible);
     EXPECT_EQ(windowAt(gone, kMessageBox).text, "Problems in the camera settings");
@@ -317,7 +317,10 @@ TEST_F(CameraEditor, BadCameraFilesShowWhatTheyCanAndTheMessageBoxSaysWhatIsWron
     std::set<std::string> listed;
     for (int i = 0; gone.count(combo + std::to_string(i)); ++i)
         listed.insert(windowAt(gone, combo + std::to_string(i)).text);
-    for (const char* name : {"camhawk", "Garbage", "CamBird", "CamHeliLeft", "Cam_bonnet"})
+    // Sections are listed by their names in the language file (a file's own section replacing a
+    // preset takes the preset's name); one that has none by its section name.
+    for (const char* name : {"Hawk, high overhead", "Garbage", "Bird, just above the car", "Helicopter, left",
+                             "Car's bonnet camera"})
         EXPECT_TRUE(listed.count(name)) << name;
 
     // The next car's file has problems of its own: said as they come.

@@ -87,7 +87,11 @@ TEST_F(FileDialog, BtbExportAsksBeforeReplacingAndCancelLeavesTheFile) {
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     const GuiTree asked = guiTrees(r.out)["asked"];
     ASSERT_TRUE(asked.at(kDialog + "/PromptSave").visible) << r.out;
-    EXPECT_EQ(asked.at(kDialog + "/PromptSave/Text").text, "The file already exists. Replace it?");
+    const std::string question = asked.at(kDialog + "/PromptSave/Text").text;
+    EXPECT_NE(question.find("The file already exists. Replace it?"), std::string::npos) << question;
+    EXPECT_NE(question.find("notes.ini"), std::string::npos) << "the question names the file: " << question;
+    const GuiWindow& nameField = asked.at(kDialog + "/FileCombobox/__auto_editbox__");
+    EXPECT_GE(asked.at(kDialog + "/PromptSave").y, nameField.y + nameField.h) << "the question leaves the name in view";
     EXPECT_FALSE(asked.at(kDialog + "/OkButton").enabled) << "the dialog waits for the answer";
     r = game.run(again + clickOn(asked.at(kDialog + "/PromptSave/CancelButton")) + "echo == back\ngui\n" +
                  clickOn(dialog.at(kDialog + "/CancelButton")) + "echo == cancelled\ngui\n");

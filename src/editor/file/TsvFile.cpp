@@ -25,7 +25,7 @@ template <class Body>
 void TsvFile::withStream(Body body) {
     stream_.close();
     stream_.clear();
-    stream_.open(platform::nativePath(path().c_str()), std::ios::out | std::ios::trunc);
+    stream_.open(platform::fileSystemPath(path().c_str()), std::ios::out | std::ios::trunc);
     if (!stream_) throw Exception(kOrigin, main("OpenFileFailed"));
     stream_.imbue(std::locale::classic());
     body();

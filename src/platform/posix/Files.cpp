@@ -123,4 +123,6 @@ char nativeSeparator() { return '/'; }
 
 std::string nativePath(const char* path) { return posix::resolveCase(path); }
 
+std::filesystem::path fileSystemPath(const char* path) { return std::filesystem::path(nativePath(path)); }
+
 }  // namespace rbr::platform

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/win32/WideText.h"
+
 namespace rbr::platform {
 
 std::vector<std::string> logicalDrives() {
@@ -22,10 +24,10 @@ std::vector<std::string> logicalDrives() {
 }
 
 std::string workingFolder() {
-    char buffer[MAX_PATH + 1];
-    const DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
-    if (length == 0 || length >= sizeof buffer) return {};
-    return std::string(buffer, length);
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
+    if (length == 0 || length > MAX_PATH) return {};
+    return win32::utf8(buffer, length);
 }
 
 }  // namespace rbr::platform

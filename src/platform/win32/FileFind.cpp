@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/Files.h"
+#include "platform/win32/WideText.h"
 
 namespace rbr::platform {
 
@@ -15,8 +15,9 @@ struct FindSearch {
 
 namespace {
 
-void fill(const _finddatai64_t& data, FindEntry& entry) {
-    entry.name = data.name;
+// Names come in UTF-16 and go out as UTF-8: the system code page would lose what it cannot spell.
+void fill(const _wfinddatai64_t& data, FindEntry& entry) {
+    entry.name = win32::utf8(data.name, wcslen(data.name));
     entry.directory = (data.attrib & _A_SUBDIR) != 0;
     entry.size = entry.directory ? 0 : uint64_t(data.size);
 }
@@ -28,8 +29,8 @@ FindSearch* findFirst(const char* pattern, FindEntry& entry, int& error) {
         error = EINVAL;
         return nullptr;
     }
-    _finddatai64_t data;
-    intptr_t handle = _findfirsti64(nativePath(pattern).c_str(), &data);
+    _wfinddatai64_t data;
+    intptr_t handle = _wfindfirsti64(win32::widePath(pattern).c_str(), &data);
     if (handle == -1) {
         error = errno;
         return nullptr;
@@ -39,8 +40,8 @@ FindSearch* findFirst(const char* pattern, FindEntry& entry, int& error) {
 }
 
 bool findNext(FindSearch* search, FindEntry& entry) {
-    _finddatai64_t data;
-    if (!search || _findnexti64(search->handle, &data) != 0) return false;
+    _wfinddatai64_t data;
+    if (!search || _wfindnexti64(search->handle, &data) != 0) return false;
     fill(data, entry);
     return true;
 }

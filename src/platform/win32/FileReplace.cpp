@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/win32/WideText.h"
 
 namespace rbr::platform {
 
@@ -85,7 +86,7 @@ void (*FileReplacement::beforeReplace)() = nullptr;
 
 FileStamp fileStamp(const char* path) {
     if (!path) return {};
-    HANDLE file = CreateFileA(nativePath(path).c_str(), FILE_READ_ATTRIBUTES,
+    HANDLE file = CreateFileW(win32::widePath(path).c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {};
@@ -102,7 +103,7 @@ bool FileReader::open(const char* path) {
     if (handle_ != kNone) CloseHandle(h(handle_));
     handle_ = kNone;
     if (!path) return false;
-    HANDLE in = CreateFileA(nativePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE in = CreateFileW(win32::widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (in == INVALID_HANDLE_VALUE) return false;
     LARGE_INTEGER size;
@@ -136,14 +137,16 @@ bool FileReplacement::open(const char* target, const FileStamp* loaded) {
     checkLoaded_ = loaded != nullptr;
     if (loaded) loaded_ = *loaded;
     if (!target || !*target) return fail("no file name");
-    target_ = nativePath(target);
-    const DWORD attributes = GetFileAttributesA(target_.c_str());
+    target_ = target;
+    for (char& c : target_)
+        if (c == '/') c = '\\';
+    const DWORD attributes = GetFileAttributesW(win32::widePath(target_).c_str());
     targetExists_ = attributes != INVALID_FILE_ATTRIBUTES;
     attributes_ = targetExists_ ? attributes : FILE_ATTRIBUTE_NORMAL;
     if (targetExists_) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) return fail("not a regular file");
         if (attributes & FILE_ATTRIBUTE_READONLY) return fail("the file is read-only");
-        HANDLE probe = CreateFileA(target_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        HANDLE probe = CreateFileW(win32::widePath(target_).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (probe == INVALID_HANDLE_VALUE) return fail(lastError());
         BY_HANDLE_FILE_INFORMATION info;
@@ -162,7 +165,7 @@ bool FileReplacement::open(const char* target, const FileStamp* loaded) {
         char suffix[24];
         wsprintfA(suffix, ".%08lx.tmp", static_cast<unsigned long>(seed + attempt * 7919));
         const std::string name = target_ + suffix;
-        HANDLE out = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        HANDLE out = CreateFileW(win32::widePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
         if (out != INVALID_HANDLE_VALUE) {
             handle_ = reinterpret_cast<intptr_t>(out);
@@ -200,14 +203,14 @@ bool FileReplacement::unchangedSinceLoad() {
 // Writing over the existing file keeps it the same file, so its other names see the new content. Its
 // whole new size is taken first and its old bytes kept meanwhile: a write that fails puts them back.
 bool FileReplacement::overwriteInPlace() {
-    HANDLE out = CreateFileA(target_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE out = CreateFileW(win32::widePath(target_).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (out == INVALID_HANDLE_VALUE) return fail(lastError());
     if (checkLoaded_ && stampOf(out) != loaded_) {
         CloseHandle(out);
         return fail("the file changed since it was loaded");
     }
-    HANDLE in = CreateFileA(temporary_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE in = CreateFileW(win32::widePath(temporary_).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
     LARGE_INTEGER oldSize = {}, newSize = {};
     if (in == INVALID_HANDLE_VALUE || !GetFileSizeEx(out, &oldSize) || !GetFileSizeEx(in, &newSize)) {
@@ -265,7 +268,7 @@ bool FileReplacement::commit() {
     if (inPlace_) {
         const bool ok = overwriteInPlace();
         if (ok) {
-            DeleteFileA(temporary_.c_str());
+            DeleteFileW(win32::widePath(temporary_).c_str());
         } else if (!intact_) {
             // The target is damaged: the whole new content stays in the temporary file.
             error_ += "; the new content is kept in " + temporary_;
@@ -277,20 +280,20 @@ bool FileReplacement::commit() {
     }
     // ReplaceFile keeps the target's attributes, security, creation time and named streams.
     const bool replaced = targetExists_
-                              ? ReplaceFileA(target_.c_str(), temporary_.c_str(), nullptr,
+                              ? ReplaceFileW(win32::widePath(target_).c_str(), win32::widePath(temporary_).c_str(), nullptr,
                                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != FALSE
-                              : MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
+                              : MoveFileExW(win32::widePath(temporary_).c_str(), win32::widePath(target_).c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
     if (!replaced) return fail(lastError());
     temporary_.clear();
     // ReplaceFile keeps them on Windows; not every implementation of it does, so they are set again.
-    if (targetExists_) SetFileAttributesA(target_.c_str(), attributes_);
+    if (targetExists_) SetFileAttributesW(win32::widePath(target_).c_str(), attributes_);
     return true;
 }
 
 void FileReplacement::abandon() {
     if (handle_ != FileReader::kNone) CloseHandle(h(handle_));
     handle_ = FileReader::kNone;
-    if (!temporary_.empty()) DeleteFileA(temporary_.c_str());
+    if (!temporary_.empty()) DeleteFileW(win32::widePath(temporary_).c_str());
     temporary_.clear();
 }
 

@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include "platform/win32/WideText.h"
+
 namespace rbr::platform {
 
-ModuleHandle loadLibrary(const char* path) { return LoadLibraryA(path); }
+ModuleHandle loadLibrary(const char* path) { return path ? LoadLibraryW(win32::widePath(path).c_str()) : nullptr; }
 
 void freeLibrary(ModuleHandle module) { FreeLibrary(static_cast<HMODULE>(module)); }
 

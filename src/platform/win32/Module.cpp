@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/WideText.h"
+
 namespace rbr::platform {
 
 ModuleHandle moduleHandle(const char* name) {
@@ -11,10 +13,10 @@ ModuleHandle moduleHandle(const char* name) {
 }
 
 std::string moduleFileName(ModuleHandle module) {
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(static_cast<HMODULE>(module), path, sizeof path);
-    if (n >= sizeof path) n = sizeof path - 1;  // cut short (older systems leave it unterminated)
-    return std::string(path, n);
+    wchar_t path[MAX_PATH];
+    DWORD n = GetModuleFileNameW(static_cast<HMODULE>(module), path, MAX_PATH);
+    if (n >= MAX_PATH) n = MAX_PATH - 1;  // cut short (older systems leave it unterminated)
+    return win32::utf8(path, n);
 }
 
 }  // namespace rbr::platform

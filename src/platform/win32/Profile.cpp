@@ -9,6 +9,8 @@ namespace rbr::platform {
 uint32_t getProfileString(const char* section, const char* key, const char* defaultText, char* buffer,
                           uint32_t size, const char* file) {
     if (!buffer || size == 0) return 0;
+    // Values stay in the file's own bytes through the narrow API; the path is the code page's form
+    // of the name, or its short name where the code page cannot spell it.
     std::string path = nativePath(file ? file : "");
     DWORD count = GetPrivateProfileStringA(section, key, defaultText, buffer, size, path.c_str());
     // A cut list ends with two zeros; wine leaves the last byte unwritten, so close it here.

@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/IniText.h"
 #include "platform/Profile.h"
+#include "platform/win32/WideText.h"
 
 namespace rbr::platform {
 namespace {
@@ -106,7 +107,7 @@ private:
 
 bool readWhole(const std::string& path, std::string& bytes, bool& exists) {
     exists = false;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+    HANDLE file = CreateFileW(win32::widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
@@ -126,7 +127,7 @@ bool readWhole(const std::string& path, std::string& bytes, bool& exists) {
 
 bool writeWhole(const std::string& path, const std::string& bytes) {
     // Opened as the profile writer opens it, so that a read-only file fails the same way.
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(win32::widePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD put = 0;
     const bool ok = bytes.empty() || (WriteFile(file, bytes.data(), DWORD(bytes.size()), &put, nullptr) && put == bytes.size());
@@ -137,7 +138,7 @@ bool writeWhole(const std::string& path, const std::string& bytes) {
 
 bool writeProfileStrings(const std::vector<ProfileWrite>& writes, const char* file) {
     if (!file) return false;
-    const std::string path = nativePath(file);
+    const std::string path = file;
     std::string bytes;
     bool exists = false;
     Document document;
@@ -145,7 +146,7 @@ bool writeProfileStrings(const std::vector<ProfileWrite>& writes, const char* fi
         for (const ProfileWrite& w : writes) document.set(w);
         // Let the system's profile cache see the new file.
         const bool ok = writeWhole(path, document.text());
-        WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
+        WritePrivateProfileStringW(nullptr, nullptr, nullptr, win32::widePath(path).c_str());
         return ok;
     }
     for (const ProfileWrite& w : writes)

@@ -80,7 +80,7 @@ TEST(PaceNoteRow, ColumnTexts) {
         EXPECT_EQ(row.text(PaceNoteRow::LocationColumn), c.location) << c.index;
         EXPECT_EQ(row.text(PaceNoteRow::CallColumn), c.call) << c.index;
         EXPECT_EQ(row.text(PaceNoteRow::StandardCallColumn), c.standard) << c.index;
-        EXPECT_EQ(row.textColour(), list[c.index].isMarker() ? 0xFFFF0000u : 0xFF4444AAu) << c.index;
+        EXPECT_EQ(row.textColour(), list[c.index].isMarker() ? PaceNoteRow::kMarkerColour : PaceNoteRow::kNoteColour) << c.index;
     }
 
     // Keys count up across all rows; a changed record gets new texts on update().

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -12,8 +13,10 @@
 
 #include "../support/TempGameFolder.h"
 #include "core/Ini.h"
+#include "editor/PaceNoteRow.h"
 #include "core/LanguageStrings.h"
 #include "core/MessageReporter.h"
+#include "camera/CameraManager.h"
 #include "core/Settings.h"
 #include "pacenotes/DefinitionStore.h"
 #include "pacenotes/PaceNoteIdentifiers.h"
@@ -229,6 +232,61 @@ TEST_F(DefaultDefinitions, MainStringsHoldEveryProgramKey) {
     for (const auto& key : rbr::ini::listKeys(path, "STRINGS"))
         if (!rbr::ini::readText(path, "STRINGS", key, "").empty()) present.insert(boost::to_upper_copy(key));
     for (const char* key : keys) EXPECT_TRUE(present.count(boost::to_upper_copy(std::string(key)))) << key;
+}
+
+// What the list, the properties and the camera editor show goes through the same lookups as here;
+// any key that no file of its chain translates is shown raw, so none may be left.
+TEST_F(DefaultDefinitions, EveryTextTheEditorShowsResolvesOnEachScale) {
+    auto& strings = rbr::LanguageStrings::instance();
+    strings.clear();
+    setDefinitionLookup(&store_);
+
+    // Each scale is one package folder of the definitions: its calls with their own link words,
+    // categories and sample labels, and the call column's text of each with every modifier.
+    std::map<std::string, int> scales;
+    for (const auto& d : store_.definitions()) {
+        if (ids::isDistanceId(d->id)) continue;
+        ++scales[std::filesystem::path(d->source).parent_path().filename().string()];
+        translate(d->name, d->source);
+        translate(d->link, d->source);
+        translate(d->category, d->source);
+        for (size_t i = 0; i < d->files.size(); ++i) translate(d->sampleLabel(i), d->source);
+        PaceNoteRecord r{};
+        r.setId(d->id);
+        PaceNoteRow::callText(r);
+        for (const std::string& modifier : PaceNoteModifiers::instance().names()) {
+            PaceNoteRecord withModifier = r;
+            withModifier.flags = *PaceNoteModifiers::instance().findId(modifier);
+            PaceNoteRow::callText(withModifier);
+        }
+        if (!d->standard.empty()) translate(d->standard, rbr::packageStringsFile());
+    }
+    EXPECT_EQ(scales.count("classic"), 1u);
+    EXPECT_EQ(scales.count("modern"), 1u);
+    setDefinitionLookup(nullptr);
+
+    // Every camera type and every configuration the camera editor lists by name.
+    using namespace rbr::config::camera;
+    for (int camera = 0; camera < 12; ++camera) cameraTypeName(camera);
+    for (int camera = 3; camera <= 5; ++camera) configDisplayName(cameraSectionName(camera));
+    std::vector<CamConfigPtr> configs;
+    CameraManager::getInstance().listConfigs(configs);
+    for (const auto& c : configs) configDisplayName(c->section);
+    for (const auto& section : rbr::ini::listSections(std::string(KORVANE_SOURCE_DATA) + "/Plugins/Korvane/cameras.ini"))
+        configDisplayName(section);
+
+    std::string shown;
+    for (const auto& missing : strings.missingKeys()) shown += "\n  " + missing;
+    EXPECT_TRUE(strings.missingKeys().empty()) << "shown raw:" << shown;
+}
+
+// A camera type and a camera configuration of the same name are two texts, looked up apart.
+TEST_F(DefaultDefinitions, CameraConfigurationsAreNamedApartFromCameraTypes) {
+    using namespace rbr::config::camera;
+    EXPECT_EQ(cameraTypeName(8), "Helicopter");
+    EXPECT_EQ(configDisplayName("CamHeli"), "Helicopter, behind");
+    EXPECT_EQ(configDisplayName("camheli"), "Helicopter, behind");
+    EXPECT_EQ(configDisplayName("MyOwnView"), "MyOwnView");
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ void CameraEditorWindow::fillCameraList() {
     std::vector<CamConfigPtr> configs;
     CameraManager::getInstance().listConfigs(configs);
     for (const CamConfigPtr& config : configs)
-        cameraList_->addItem(new ConfigListItem(utf8(mainText(config->section.c_str())), config));
+        cameraList_->addItem(new ConfigListItem(utf8(rbr::config::camera::configDisplayName(config->section)), config));
     selectCurrentConfig();
     updating_ = false;
 }

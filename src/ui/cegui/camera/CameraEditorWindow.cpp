@@ -118,7 +118,7 @@ CameraEditorWindow::CameraEditorWindow()
     frame_ = static_cast<CEGUI::FrameWindow*>(createChild("TaharezLook/FrameWindow", "CameraEditor", ui.rootWindow()));
     placeAt(frame_, 300, 0, 385, 305);
     frame_->setProperty("SizingEnabled", "false");
-    frame_->setText(utf8(mainText("CameraEditor")));
+    frame_->setText(utf8(mainText("CameraEditorTitle")));  // "CameraEditor" names the feature
     frame_->hide();
 
     tabs_ = static_cast<CEGUI::TabControl*>(createChild("TaharezLook/TabControl", "tabs", frame_));

@@ -41,7 +41,7 @@ CarDamageWindow::CarDamageWindow() {
 
     frame_ = static_cast<CEGUI::FrameWindow*>(windows.createWindow("TaharezLook/FrameWindow", "CarDamage"));
     frame_->setPosition(CEGUI::UVector2(CEGUI::UDim(0, 260), CEGUI::UDim(0, 0)));
-    frame_->setSize(CEGUI::USize(CEGUI::UDim(0, 380), CEGUI::UDim(0, 150)));
+    frame_->setSize(CEGUI::USize(CEGUI::UDim(0, 440), CEGUI::UDim(0, 150)));  // wide enough for a wheel's details
     frame_->setMaxSize(CEGUI::USize(CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
     manager.rootWindow()->addChild(frame_);
     manager.restoreWindowRect(frame_);
@@ -55,9 +55,12 @@ CarDamageWindow::CarDamageWindow() {
     list_->setSelectionMode(CEGUI::MultiColumnList::RowSingle);
     frame_->addChild(list_);
     const float width = frame_->getPixelSize().d_width;
-    list_->addColumn(utf8(utf8FromWide(textLookup("SERV_CARPART"))), 0, CEGUI::UDim(0, 200));
-    list_->addColumn(utf8(utf8FromWide(textLookup("SERV_DAMAGE"))), 1, CEGUI::UDim(0, 80));
-    list_->addColumn(utf8(mainText("Details")), 2, CEGUI::UDim(0, width - 280));
+    // The three columns share the list's width inside its frame and beside its vertical scroll bar,
+    // so no horizontal one is needed: the details (a wheel's eight values) take what the others leave.
+    constexpr float kPart = 140, kDamage = 70, kFrameAndScrollBar = 40;
+    list_->addColumn(utf8(utf8FromWide(textLookup("SERV_CARPART"))), 0, CEGUI::UDim(0, kPart));
+    list_->addColumn(utf8(utf8FromWide(textLookup("SERV_DAMAGE"))), 1, CEGUI::UDim(0, kDamage));
+    list_->addColumn(utf8(mainText("Details")), 2, CEGUI::UDim(0, width - kPart - kDamage - kFrameAndScrollBar));
     list_->setSortColumn(1);
     list_->setSortDirection(CEGUI::ListHeaderSegment::Descending);
 

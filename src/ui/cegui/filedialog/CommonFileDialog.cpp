@@ -27,7 +27,7 @@ CEGUI::Window* button(CEGUI::Window* parent, const char* name, CEGUI::UDim x, CE
 
 CEGUI::FrameWindow* prompt(CEGUI::Window* parent, const char* name, CEGUI::Window*& textWindow) {
     auto* frame = createChild<CEGUI::FrameWindow>("TaharezLook/FrameWindow", name, parent);
-    placeAt(frame, CEGUI::UDim(0.5f, -150), px(50), px(300), px(170));
+    placeAt(frame, CEGUI::UDim(0.5f, -150), px(100), px(300), px(170));  // below the name field
     frame->setProperty("AlwaysOnTop", "true");
     frame->setProperty("SizingEnabled", "false");
     frame->setProperty("CloseButtonEnabled", "false");

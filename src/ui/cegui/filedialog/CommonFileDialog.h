@@ -38,6 +38,7 @@ public:
     const Folder& currentFolder();
 
 private:
+    std::map<std::string, std::string> realNames_;  // shown name -> name on disk, where they differ
     CommonFileDialog();
     void buildTree();
     void buildPrompts();
@@ -46,6 +47,8 @@ private:
     const FilterEntry* currentFilter() const;
     void refreshListing();
     bool fileExists();
+    // The name on disk of a listed name as shown (they differ where the bytes are no UTF-8).
+    std::string realName(const std::string& shown) const;
     void setControlsEnabled(bool enabled);
     void showPrompt(CEGUI::FrameWindow* prompt);
     void close();

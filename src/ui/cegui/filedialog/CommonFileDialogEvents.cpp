@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/Drives.h"
+#include "platform/FileNames.h"
 #include "platform/FileFind.h"
 #include "ui/cegui/filedialog/CommonFileDialog.h"
 #include "ui/cegui/core/PaceNoteUiManager.h"
@@ -103,15 +104,23 @@ void CommonFileDialog::show(const pacenotes::FileDialogRequest& request) {
 
 void CommonFileDialog::refreshListing() {
     listbox_->resetList();
+    realNames_.clear();
     const FilterEntry* filter = currentFilter();
     forEachEntry(currentFolder().absolute, [&](const platform::FindEntry& entry) {
-        const std::string shown = entry.directory ? "<" + entry.name + ">" : entry.name;
+        const std::string name = platform::displayName(entry.name);
+        if (name != entry.name) realNames_[name] = entry.name;
+        const std::string shown = entry.directory ? "<" + name + ">" : name;
         if (isListed(shown, filter)) listbox_->addItem(textItem(shown));
     });
 }
 
+std::string CommonFileDialog::realName(const std::string& shown) const {
+    auto found = realNames_.find(shown);
+    return found == realNames_.end() ? shown : found->second;
+}
+
 bool CommonFileDialog::fileExists() {
-    const std::string name = plain(fileBox_->getText());
+    const std::string name = realName(plain(fileBox_->getText()));
     bool found = false;
     forEachEntry(currentFolder().absolute, [&](const platform::FindEntry& entry) {
         found = found || (!entry.directory && equalsNoCase(entry.name, name));
@@ -161,7 +170,7 @@ bool CommonFileDialog::onEntryDoubleClicked(const CEGUI::EventArgs&) {
     const CEGUI::ListboxItem* item = listbox_->getFirstSelectedItem();
     const std::string shown = item ? plain(item->getText()) : std::string();
     if (shown.size() < 2 || shown.front() != '<') return true;
-    const std::string name = shown.substr(1, shown.size() - 2);
+    const std::string name = realName(shown.substr(1, shown.size() - 2));
     const std::string drive = currentDrive();
     Folder& folder = const_cast<Folder&>(currentFolder());
     if (name == "..") folder.absolute = parentFolder(folder.absolute);
@@ -191,6 +200,10 @@ bool CommonFileDialog::onOk(const CEGUI::EventArgs& args) {
             return true;
         }
         if (!request_.load && exists) {
+            // The question names the file it would replace.
+            const std::string question =
+                !request_.promptText.empty() ? request_.promptText : mainText("FileAlreadyExistsReplace");
+            promptSaveText_->setText(utf8(question + "\n" + plain(fileBox_->getText())));
             showPrompt(promptSave_);
             return true;
         }
@@ -219,10 +232,10 @@ bool CommonFileDialog::accept(const CEGUI::EventArgs&) {
     resetResult(FileDialogResult::Accepted);
     const Folder& folder = currentFolder();
     const std::string name = plain(fileBox_->getText());
-    result_.fullPath = folder.absolute + "\\" + name;
+    result_.fullPath = folder.absolute + "\\" + realName(name);
     result_.folder = folder.absolute;
     result_.relativeFolder = folder.relative;
-    result_.fileName = name;
+    result_.fileName = realName(name);
     result_.fileExists = fileExists();
 
     // The history: the newest name on top, each name once, at most twelve.

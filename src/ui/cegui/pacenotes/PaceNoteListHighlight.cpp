@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/host/Host.h"
 #include "core/host/CarState.h"
+#include "editor/ListColours.h"
 #include "editor/PaceNoteManager.h"
 #include "platform/Clock.h"
 #include "ui/cegui/pacenotes/PaceNoteListItem.h"
@@ -17,8 +18,8 @@ namespace rbr::ui::cegui {
 
 namespace {
 
-const CEGUI::Colour kGreen(0, 1, 0, 1);
-const CEGUI::Colour kWhite(1, 1, 1, 1);
+const CEGUI::Colour kGreen(pacenotes::colours::kAheadText);
+const CEGUI::Colour kWhite(pacenotes::colours::kLocationText);
 
 bool setLocationColour(CEGUI::ListboxTextItem* item, const CEGUI::Colour& colour) {
     if (!item || item->getTextColours().d_top_left == colour) return false;

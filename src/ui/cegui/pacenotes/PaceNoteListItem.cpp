@@ -1,18 +1,16 @@
 #include "ui/cegui/pacenotes/PaceNoteListItem.h"
 
+#include "editor/ListColours.h"
 #include "ui/cegui/widgets/GuiText.h"
 
 namespace rbr::ui::cegui {
 
-namespace {
-constexpr CEGUI::argb_t kSelectionColour = 0xFF8C98B4;  // grey-blue: white locations and blue calls both read on it
-}
 
 PaceNoteListItem::PaceNoteListItem(int kind, pacenotes::PaceNoteRowPtr row)
     : CEGUI::ListboxTextItem(""), kind_(kind), row_(std::move(row)) {
     setSelectionBrushImage("TaharezLook/MultiListSelectionBrush");
-    // The library's default brush is the notes' own blue: the selected call would vanish on it.
-    setSelectionColours(CEGUI::Colour(kSelectionColour));
+    // A dark brush on which every text colour of the list still reads.
+    setSelectionColours(CEGUI::Colour(pacenotes::colours::kSelection));
     setAutoDeleted(false);
     setID(static_cast<CEGUI::uint>(row_->key()));
     refresh();

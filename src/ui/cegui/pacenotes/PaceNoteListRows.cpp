@@ -120,12 +120,16 @@ void PaceNoteListRows::setShowStandardCall(bool value) {
     if (value == showStandardCall_) return;
     showStandardCall_ = value;
     CEGUI::ListHeaderSegment& segment = list_->getHeaderSegmentForColumn(2);
+    // The columns fill the list beside its vertical scroll bar: no horizontal one with nothing to scroll.
+    // A hidden column still takes the header's smallest segment width (20); the scroll bar and the
+    // list's frame take 24.
+    constexpr float kLocation = 70, kScrollBar = 24, kHiddenColumn = 20;
     if (value) {
         segment.show();
-        list_->setColumnHeaderWidth(1, CEGUI::UDim(0.6f, -35));
-        list_->setColumnHeaderWidth(2, CEGUI::UDim(0.4f, 0));
+        list_->setColumnHeaderWidth(1, CEGUI::UDim(0.6f, -0.6f * (kLocation + kScrollBar)));
+        list_->setColumnHeaderWidth(2, CEGUI::UDim(0.4f, -0.4f * (kLocation + kScrollBar)));
     } else {
-        list_->setColumnHeaderWidth(1, CEGUI::UDim(1, -70));
+        list_->setColumnHeaderWidth(1, CEGUI::UDim(1, -(kLocation + kScrollBar + kHiddenColumn)));
         list_->setColumnHeaderWidth(2, CEGUI::UDim(0, 0));
         segment.hide();
     }

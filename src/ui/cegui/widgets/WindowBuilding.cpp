@@ -33,6 +33,10 @@ CEGUI::Window* createLabel(CEGUI::Window* parent, const char* name, const std::s
     window->setProperty("VertFormatting", vertical);
     window->setProperty("HorzFormatting", horizontal);
     window->setText(utf8(text));
+    // A right-aligned text wider than its label wraps onto a second line instead of losing its start.
+    const CEGUI::Font* font = window->getFont();
+    if (font && std::string(horizontal) == "RightAligned" && font->getTextExtent(window->getText()) > width - 10)
+        window->setProperty("HorzFormatting", "WordWrapRightAligned");
     return window;
 }
 
