@@ -208,8 +208,9 @@ TEST_F(EditorInput, AfterAnotherPaceNotesFileTheNextClickedNoteIsEditedAndAddedA
 }
 
 // Before any run is recorded, Add prepares the new note after the selected one (not at the stage's
-// start), and Apply puts it there.
-TEST_F(EditorInput, AddBeforeAnyRunPreparesTheNoteAfterTheSelectedOne) {
+// start), and Apply puts it there; with the car on the stage it is prepared where the car is, within
+// the stage.
+TEST_F(EditorInput, AddPreparesTheNoteAtTheCarOrAfterTheSelectedNoteWithinTheStage) {
     const GuiTree open = opened();
     const std::string select = "click " + centre(rowAt(open, "300.0")) + "\nmove 20 20\nframes 1\n";
     auto r = game.run(kOpen + select + "echo == selected\ngui\n");
@@ -223,6 +224,14 @@ TEST_F(EditorInput, AddBeforeAnyRunPreparesTheNoteAfterTheSelectedOne) {
     EXPECT_NO_THROW(rowAt(trees.at("applied"), "300.1")) << r.out;
     EXPECT_EQ(windowAt(trees.at("applied"), kProperties + "/spnLocation/__auto_editbox__").text, "300.1")
         << "the added note stays selected";
+
+    const std::string add = clickOn(open, kList + "/clientWindow/pnlCarPosition/btnAdd");
+    for (auto [car, expected] : {std::pair{"250", "250.0"}, {"900", "600.0"}}) {
+        r = game.run(kOpen + "report " + car + " 0\nframes 1\n" + select + add + "echo == at car\ngui\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+        EXPECT_EQ(windowAt(guiTrees(r.out)["at car"], kProperties + "/spnLocation/__auto_editbox__").text, expected)
+            << "car at " << car;
+    }
 }
 
 // The car-position spinner (1 m clicks; 10 m after 2 s of a run, 100 m after 5 s) taken to its maximum by
