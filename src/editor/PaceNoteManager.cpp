@@ -12,6 +12,7 @@
 #include "core/ReplayTime.h"
 #include "core/Settings.h"
 #include "core/host/Host.h"
+#include "core/host/HostOptions.h"
 #include "pacenotes/Log.h"
 #include "pacenotes/PaceNoteList.h"
 #include "pacenotes/config/DefinitionFiles.h"
@@ -128,11 +129,21 @@ void PaceNoteManager::prepareAdd() {
     PaceNoteRowPtr selected = selectedRow_ ? findRow(selectedRow_) : nullptr;
     if (!selected) return;
     PaceNoteRecord record{};
-    record.location = std::min(selected->record.location + 0.1f, recordedLength());
+    // Where the car is; a car still at the start adds after the selected note.
+    abi::HostStage* stage = currentStage();
+    const std::optional<float> raw = carRawPosition();
+    const float car = raw && stage ? stageLocation(stage, *raw) : 0.0f;
+    record.location = std::clamp(car > 0 ? car : selected->record.location + 0.1f, 0.0f, locationLimit());
     if (selected->record.hasFlag(PaceNoteRecord::NoLink)) record.flags = PaceNoteRecord::NoLink;
     setCurrent(record);
     setMode(ModeAdd);
     selectedRow_ = 0;
+}
+
+// Before a run is recorded the recorded length is 0: the stage's length stands in.
+float PaceNoteManager::locationLimit() {
+    const float recorded = recordedLength();
+    return recorded > 0 ? recorded - 0.1f : stageLength();
 }
 
 void PaceNoteManager::apply() {

@@ -76,7 +76,10 @@ public:
     int mode() const { return mode_; }
     // Fires EventModeChanged when mode differs; the selected row stays.
     void setMode(int mode);
+    // A new note at the car's location, or after the selected note while the car is at the start.
     void prepareAdd();
+    // The farthest location a note is added or moved to: where the recorded run ends, or the stage's end.
+    static float locationLimit();
     void apply();
     void deleteRow(int key);
     void commit();

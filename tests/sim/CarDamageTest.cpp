@@ -175,5 +175,34 @@ TEST_F(CarDamage, ClosingTheWindowHidesItAndClearsItsMode) {
     EXPECT_FALSE(closed.at("paceNoteRoot/root").visible) << "no other window was open";
 }
 
+// The Extras menu of the editor marks the damage window, and the mark follows when the window's own X
+// closes it.
+TEST_F(CarDamage, TheEditorsMenuMarkFollowsTheWindowClosedWithItsX) {
+    const std::string open = "frames 1\ndblclick 500 400\nmove 505 400\nframes 1\n";
+    auto mark = [](const GuiTree& tree) {
+        const std::string label = "Show car damage";
+        for (const auto& [path, w] : tree)
+            if (path.rfind("paceNoteRoot/root/PaceNoteList/clientWindow/menuBar/", 0) == 0 && w.text.size() > label.size() &&
+                w.text.compare(w.text.size() - label.size(), label.size(), label) == 0)
+                return w.text.substr(0, 1);
+        return std::string("(no item)");
+    };
+    auto r = run(open + "echo == open\ngui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const GuiTree tree = guiTrees(r.out).at("open");
+    ASSERT_TRUE(tree.at("paceNoteRoot/root/CarDamage").visible) << r.out;
+    ASSERT_TRUE(tree.at("paceNoteRoot/root/PaceNoteList").visible) << r.out;
+    EXPECT_EQ(mark(tree), "+") << r.out;
+    const GuiWindow& close = tree.at("paceNoteRoot/root/CarDamage/__auto_closebutton__");
+    std::ostringstream script;
+    script << open << "click " << close.x + close.w / 2 << ' ' << close.y + close.h / 2
+           << "\nmove 505 400\nframes 1\necho == closed\ngui\n";
+    r = run(script.str());
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const GuiTree closed = guiTrees(r.out).at("closed");
+    EXPECT_FALSE(closed.at("paceNoteRoot/root/CarDamage").visible);
+    EXPECT_EQ(mark(closed), "-") << r.out;
+}
+
 }  // namespace
 }  // namespace simtest

@@ -91,6 +91,149 @@ TEST_F(EditorInput, ListRowsAreClickedWhereTheDumpDrawsThemAndCheckBoxesShowThei
     EXPECT_EQ(windowAt(trees.at("ticked"), kProperties + "/chkLink").state, "checked");
 }
 
+// The row of the list at location, from the dump.
+GuiWindow rowAt(const GuiTree& tree, const std::string& location) {
+    for (int i = 0; tree.count(kRows + "#" + std::to_string(i)); ++i)
+        if (tree.at(kRows + "#" + std::to_string(i)).text == location) return tree.at(kRows + "#" + std::to_string(i));
+    throw std::runtime_error("no row at " + location);
+}
+
+// Clicks into the location spinner's box and types location over the one shown ("300.0": five characters).
+std::string typeLocation(const GuiTree& tree, const std::string& location) {
+    std::string script = "click " + centre(windowAt(tree, kProperties + "/spnLocation/__auto_editbox__")) +
+                         "\nframes 1\nkey End\n";
+    for (int i = 0; i < 5; ++i) script += "key Backspace\n";
+    return script + "type " + location + "\nframes 1\n";
+}
+
+std::string clickOn(const GuiTree& tree, const std::string& path) {
+    return "click " + centre(windowAt(tree, path)) + "\nmove 20 20\nframes 1\n";
+}
+
+// A note moved past its neighbour and applied stays the selected note after the list's re-sort: the
+// properties window shows it, not the note that came to its old row.
+TEST_F(EditorInput, AMovedNoteStaysSelectedAfterApply) {
+    const GuiTree open = opened();
+    const std::string select = "click " + centre(rowAt(open, "300.0")) + "\nmove 20 20\nframes 1\n";
+    auto r = game.run(kOpen + select + "echo == selected\ngui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const GuiTree selected = guiTrees(r.out)["selected"];
+    const std::string location = kProperties + "/spnLocation/__auto_editbox__";
+    ASSERT_EQ(windowAt(selected, location).text, "300.0");
+
+    r = game.run(kOpen + select + typeLocation(selected, "100") + clickOn(selected, kProperties + "/btnApply") +
+                 "echo == applied\ngui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const GuiTree applied = guiTrees(r.out)["applied"];
+    EXPECT_NO_THROW(rowAt(applied, "100.0")) << r.out;
+    EXPECT_EQ(windowAt(applied, location).text, "100.0") << "the moved note, not the one now at its old row";
+}
+
+// Green pixels in the location cell of row (the first 60 pixels of the row), read from a screenshot.
+int greenPixels(const GameFolder& game, const std::string& picture, const GuiWindow& row) {
+    Picture shot;
+    if (!readPicture(game.file(picture).string(), shot)) throw std::runtime_error("no picture " + picture);
+    int green = 0;
+    for (int y = row.y; y < row.y + row.h; ++y)
+        for (int x = row.x; x < row.x + 60; ++x) {
+            const auto [r, g, b] = shot.at(x, y);
+            if (g > 150 && r < 100 && b < 100) ++green;
+        }
+    return green;
+}
+
+// The note ahead of the car (the START marker in a car that stands at the start) stays green in the list
+// through Apply, Add and Delete: the cells shown anew from their rows keep the highlight.
+TEST_F(EditorInput, TheNoteAheadKeepsItsHighlightThroughApplyAddAndDelete) {
+    const GuiTree open = opened();
+    const std::string select = "click " + centre(rowAt(open, "300.0")) + "\nmove 20 20\nframes 1\n";
+    auto r = game.run(kOpen + select + "echo == selected\ngui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const GuiTree selected = guiTrees(r.out)["selected"];
+    // The bottom row: the notes are listed from the end of the stage.
+    auto lastRow = [&](const GuiTree& tree) {
+        int last = 0;
+        while (tree.count(kRows + "#" + std::to_string(last + 1))) ++last;
+        return tree.at(kRows + "#" + std::to_string(last));
+    };
+    const std::string apply = clickOn(selected, kProperties + "/btnApply");
+    r = game.run(kOpen + "screenshot opened.png\n" + select + apply + "echo == applied\ngui\nscreenshot applied.png\n" +
+                 clickOn(open, kList + "/clientWindow/pnlCarPosition/btnAdd") + apply + "echo == added\ngui\n" +
+                 "screenshot added.png\n" + clickOn(open, kList + "/clientWindow/pnlCarPosition/btnDelete") +
+                 "echo == deleted\ngui\nscreenshot deleted.png\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const auto trees = guiTrees(r.out);
+    EXPECT_EQ(guiRows(r.out)["added"][kRows].size(), 5u) << r.out;
+    EXPECT_EQ(guiRows(r.out)["deleted"][kRows].size(), 4u) << r.out;
+    EXPECT_GT(greenPixels(game, "opened.png", lastRow(open)), 0) << "green when the editor opens";
+    for (const char* step : {"applied", "added", "deleted"}) {
+        const GuiWindow start = lastRow(trees.at(step));
+        ASSERT_TRUE(start.visible) << step;
+        EXPECT_GT(greenPixels(game, std::string(step) + ".png", start), 0) << step;
+    }
+}
+
+// After another pace-notes file is chosen the list and the editor agree that no note is selected: the
+// note clicked next is selected, shown and added after.
+TEST_F(EditorInput, AfterAnotherPaceNotesFileTheNextClickedNoteIsEditedAndAddedAfter) {
+    const std::string folder = "Plugins/Korvane/config/pacenotes/";
+    game.write(folder + "Copy.ini", game.read(folder + "Rbr.ini"));
+    const GuiTree open = opened();
+    // The pace-notes chooser: the upper of the two boxes.
+    const GuiWindow* box = nullptr;
+    for (const auto& [path, w] : open)
+        if (path.rfind(kList + "/clientWindow/", 0) == 0 && w.type == "TaharezLook/Combobox" && (!box || w.y < box->y))
+            box = &w;
+    ASSERT_NE(box, nullptr);
+    const std::string select = "click " + centre(rowAt(open, "300.0")) + "\nmove 20 20\nframes 1\n";
+    const std::string drop = "click " + std::to_string(box->x + 20) + " " + std::to_string(box->y + 10) + "\nframes 1\n";
+    auto r = game.run(kOpen + select + drop + "echo == dropped\ngui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const GuiTree dropped = guiTrees(r.out)["dropped"];
+    const GuiWindow* copy = nullptr;
+    for (const auto& [path, w] : dropped)
+        if (w.type == "ListItem" && w.text == "Copy.ini" && w.visible) copy = &w;
+    ASSERT_NE(copy, nullptr) << r.out;
+
+    r = game.run(kOpen + select + drop + "click " + centre(*copy) + "\nmove 20 20\nframes 1\necho == chosen\ngui\n" +
+                 select + "echo == clicked\ngui\n" + clickOn(open, kList + "/clientWindow/pnlCarPosition/btnAdd") +
+                 "echo == added\ngui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const auto trees = guiTrees(r.out);
+    EXPECT_FALSE(windowAt(trees.at("chosen"), kList + "/clientWindow/pnlCarPosition/btnAdd").enabled)
+        << "no note selected";
+    EXPECT_TRUE(windowAt(trees.at("clicked"), "paceNoteRoot/root/PaceNoteProperties").visible) << r.out;
+    EXPECT_EQ(windowAt(trees.at("clicked"), kProperties + "/spnLocation/__auto_editbox__").text, "300.0");
+    EXPECT_FALSE(windowAt(trees.at("added"), kProperties + "/btnAdd").enabled) << "preparing a new note";
+}
+
+// Before any run is recorded, Add prepares the new note after the selected one (not at the stage's
+// start), and Apply puts it there; with the car on the stage it is prepared where the car is, within
+// the stage.
+TEST_F(EditorInput, AddPreparesTheNoteAtTheCarOrAfterTheSelectedNoteWithinTheStage) {
+    const GuiTree open = opened();
+    const std::string select = "click " + centre(rowAt(open, "300.0")) + "\nmove 20 20\nframes 1\n";
+    auto r = game.run(kOpen + select + "echo == selected\ngui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const GuiTree selected = guiTrees(r.out)["selected"];
+    r = game.run(kOpen + select + clickOn(open, kList + "/clientWindow/pnlCarPosition/btnAdd") +
+                 "echo == prepared\ngui\n" + clickOn(selected, kProperties + "/btnApply") + "echo == applied\ngui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const auto trees = guiTrees(r.out);
+    EXPECT_EQ(windowAt(trees.at("prepared"), kProperties + "/spnLocation/__auto_editbox__").text, "300.1");
+    EXPECT_NO_THROW(rowAt(trees.at("applied"), "300.1")) << r.out;
+    EXPECT_EQ(windowAt(trees.at("applied"), kProperties + "/spnLocation/__auto_editbox__").text, "300.1")
+        << "the added note stays selected";
+
+    const std::string add = clickOn(open, kList + "/clientWindow/pnlCarPosition/btnAdd");
+    for (auto [car, expected] : {std::pair{"250", "250.0"}, {"900", "600.0"}}) {
+        r = game.run(kOpen + "report " + car + " 0\nframes 1\n" + select + add + "echo == at car\ngui\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+        EXPECT_EQ(windowAt(guiTrees(r.out)["at car"], kProperties + "/spnLocation/__auto_editbox__").text, expected)
+            << "car at " << car;
+    }
+}
+
 // The car-position spinner (1 m clicks; 10 m after 2 s of a run, 100 m after 5 s) taken to its maximum by
 // a held button, then held there and clicked rapidly: the value stays at the limit instead of stepping
 // back by the accelerated step.

@@ -194,10 +194,17 @@ TEST_F(ManagerTest, EditingWritesTheRowsBackIntoTheHostList) {
     EXPECT_EQ(host.notes()[9].location, 120.0f);  // after START and the eight file-name records
 
     // Add after the selected row: prepared 0.1 m behind it, committed on apply.
+    host.stage.length = 1000;
     manager->prepareAdd();
     EXPECT_EQ(manager->mode(), PaceNoteManager::ModeAdd);
     EXPECT_EQ(manager->selectedRow(), 0);
-    EXPECT_FLOAT_EQ(manager->current().location, 0.0f);  // nothing recorded yet: capped at 0
+    // Nothing recorded yet: the stage's length bounds it, not the start.
+    EXPECT_FLOAT_EQ(manager->current().location, 120.1f);
+    host.stage.length = 110;
+    manager->selectRow(hairpin);
+    manager->prepareAdd();
+    EXPECT_FLOAT_EQ(manager->current().location, 110.0f);
+    host.stage.length = 0;
     rbr::abi::HostFrame frames[2] = {{0, {}}, {300, {}}};
     host.image.frames = frames;
     host.image.frameCount = 2;

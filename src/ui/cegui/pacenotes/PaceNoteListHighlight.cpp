@@ -54,9 +54,21 @@ void PaceNoteListHighlight::onCarPosition(float raw) {
 }
 
 void PaceNoteListHighlight::highlight() {
+    const int target = recolour();
+    if (target < 0) return;
     RbrMultiColumnList* list = rows_.list();
     const unsigned count = list->getRowCount();
-    if (count == 0) return;
+    CEGUI::Scrollbar* bar = list->getVertScrollbar();
+    const float document = bar->getDocumentSize();
+    const float rowSpan = document / float(count);
+    const float position = document * float(target) / float(count) - bar->getPageSize() / 2;
+    if (std::fabs(bar->getScrollPosition() - position) >= rowSpan) bar->setScrollPosition(position);
+}
+
+int PaceNoteListHighlight::recolour() {
+    RbrMultiColumnList* list = rows_.list();
+    const unsigned count = list->getRowCount();
+    if (count == 0) return -1;
     try {
         bool changed = false;
         unsigned target = 0;
@@ -72,13 +84,10 @@ void PaceNoteListHighlight::highlight() {
                 changed |= setLocationColour(item, kWhite);
             }
         }
-        CEGUI::Scrollbar* bar = list->getVertScrollbar();
-        const float document = bar->getDocumentSize();
-        const float rowSpan = document / float(count);
-        const float position = document * float(target) / float(count) - bar->getPageSize() / 2;
-        if (std::fabs(bar->getScrollPosition() - position) >= rowSpan) bar->setScrollPosition(position);
         if (changed) list->handleUpdatedItemData();
+        return static_cast<int>(target);
     } catch (const CEGUI::UnknownObjectException&) {
+        return -1;
     }
 }
 

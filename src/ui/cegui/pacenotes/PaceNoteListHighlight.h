@@ -26,8 +26,12 @@ public:
 
     // One position report, raw as the host gives it.
     void onCarPosition(float raw);
-    // Green for the note ahead of the last reported location, white for the others.
+    // Green for the note ahead of the last reported location, white for the others, and that note
+    // scrolled into view.
     void highlight();
+    // The colours alone, after the cells were shown anew from their rows; the row of the note ahead,
+    // or -1 for an empty list.
+    int recolour();
     // White for every location.
     void resetColours();
 

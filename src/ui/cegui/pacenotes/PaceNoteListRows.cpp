@@ -82,10 +82,17 @@ int PaceNoteListRows::rowOf(int key) const {
     return static_cast<int>(list_->getRowWithID(static_cast<CEGUI::uint>(key)));
 }
 
+int PaceNoteListRows::keyAt(int row) const {
+    if (row < 0 || row >= static_cast<int>(list_->getRowCount())) return 0;
+    return static_cast<int>(list_->getRowID(static_cast<CEGUI::uint>(row)));
+}
+
 void PaceNoteListRows::selectRow(int row) {
     if (row >= 0 && row < static_cast<int>(list_->getRowCount()))
         list_->setItemSelectState(CEGUI::MCLGridRef(static_cast<CEGUI::uint>(row), 0), true);
 }
+
+void PaceNoteListRows::clearSelection() { list_->clearAllSelections(); }
 
 int PaceNoteListRows::selectedKey() const {
     CEGUI::ListboxItem* item = list_->getFirstSelectedItem();

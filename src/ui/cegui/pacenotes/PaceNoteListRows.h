@@ -36,8 +36,12 @@ public:
     int removeRow(int key);
     // The row of key, or -1 when it has none.
     int rowOf(int key) const;
+    // The key of row, 0 when there is no such row.
+    int keyAt(int row) const;
     // Selects row when it is one.
     void selectRow(int row);
+    // No row selected.
+    void clearSelection();
     // The key of the selected row, 0 when none is.
     int selectedKey() const;
 

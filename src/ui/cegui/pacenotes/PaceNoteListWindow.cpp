@@ -6,6 +6,7 @@
 
 #include "core/host/Host.h"
 #include "editor/PaceNoteManager.h"
+#include "repair/DamagedObjectManager.h"
 #include "ui/cegui/core/PaceNoteUiManager.h"
 #include "ui/cegui/widgets/GuiText.h"
 #include "ui/cegui/widgets/RbrMultiColumnList.h"
@@ -93,6 +94,9 @@ void PaceNoteListWindow::subscribe() {
     deleteButton_->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&W::onDelete, this));
     carPosition_.subscribe();
     fileBoxes_.subscribe();
+    // The damage window is also closed with its own X: the Extras mark follows the damage model.
+    using D = repair::DamagedObjectManager;
+    D::getInstance().subscribeEvent(D::EventActiveChanged, CEGUI::Event::Subscriber(&W::onDamageActive, this));
 }
 
 void PaceNoteListWindow::updateButtons() {
@@ -114,19 +118,20 @@ bool PaceNoteListWindow::onRowsChanged(const CEGUI::EventArgs&) {
     return true;
 }
 
-// After an add the new row is selected, after a delete the row that took its place.
+// The edited note stays selected wherever the re-sort puts it (after a delete: the row that took its
+// place), so that the properties window and the next edit follow it.
 bool PaceNoteListWindow::onRowChanged(const CEGUI::EventArgs& args) {
     const auto& change = static_cast<const pacenotes::PaceNoteManagerEventArgs&>(args);
-    int row = -1;
-    if (change.change == PaceNoteManager::RowAdded) rows_.addRow(change.rowKey);
-    if (change.change == PaceNoteManager::RowDeleted) row = rows_.removeRow(change.rowKey);
-    else row = rows_.rowOf(change.rowKey);
+    int key = change.rowKey;
+    if (change.change == PaceNoteManager::RowAdded) rows_.addRow(key);
+    if (change.change == PaceNoteManager::RowDeleted) key = rows_.keyAt(rows_.removeRow(key));
     // The manager rebuilt the texts after its commit; an edit changes the link words and distances of
     // the notes before it as well, however far back the previous call lies.
     rows_.refreshAll();
+    highlight_.recolour();  // the cells took their rows' colours; the list scrolls where the author works
     title_.show(PaceNoteListTitle::Modified);
     updateButtons();
-    rows_.selectRow(row);
+    rows_.selectRow(rows_.rowOf(key));
     return true;
 }
 
@@ -148,8 +153,17 @@ bool PaceNoteListWindow::onActiveChanged(const CEGUI::EventArgs&) {
 
 bool PaceNoteListWindow::onPaceNotesFileChanged(const CEGUI::EventArgs& args) {
     fileBoxes_.showCurrent(static_cast<const pacenotes::PaceNoteManagerEventArgs&>(args).kind);
-    manager().selectRow(0);  // back to browsing: the manager's mode 1
+    // Back to browsing, the list's selection with the manager's: a row clicked next selects its note.
+    rows_.clearSelection();
+    manager().selectRow(0);
     rows_.updateTexts();
+    highlight_.recolour();
+    updateButtons();
+    return true;
+}
+
+bool PaceNoteListWindow::onDamageActive(const CEGUI::EventArgs&) {
+    menus_.updateViews();
     return true;
 }
 

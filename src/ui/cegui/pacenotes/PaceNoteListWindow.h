@@ -47,6 +47,7 @@ private:
     bool onManagerMode(const CEGUI::EventArgs& args);
     bool onActiveChanged(const CEGUI::EventArgs& args);
     bool onPaceNotesFileChanged(const CEGUI::EventArgs& args);
+    bool onDamageActive(const CEGUI::EventArgs& args);
     bool onSelectionChanged(const CEGUI::EventArgs& args);
     bool onAdd(const CEGUI::EventArgs& args);
     bool onDelete(const CEGUI::EventArgs& args);

@@ -109,13 +109,11 @@ bool PaceNotePropertiesWindow::onModeOrActive(const CEGUI::EventArgs&) {
     return true;
 }
 
-// The same limit as an added note's: a location the recorded run reaches. Before anything is recorded
-// that limit is 0, and a note can lie beyond a run stopped part-way; a spinner bounded below the note
-// would show a wrong location and move the note there at its first touch. So the stage's length stands
-// in before a run is recorded, and the note's own location is always within the range.
+// The same limit as an added note's. A note can lie beyond a run stopped part-way; a spinner bounded
+// below the note would show a wrong location and move the note there at its first touch, so the note's
+// own location is always within the range.
 void PaceNotePropertiesWindow::updateLocationRange() {
-    const float limit = recordedLength();
-    const float maximum = std::max(limit > 0 ? limit - 0.1f : stageLength(), manager().current().location);
+    const float maximum = std::max(PaceNoteManager::locationLimit(), manager().current().location);
     setLocationRange(*locationSpinner_, maximum);
 }
 
