@@ -12,7 +12,7 @@
 #include "core/ReplayTime.h"
 #include "core/Settings.h"
 #include "core/host/Host.h"
-#include "core/host/HostOptions.h"
+#include "core/host/CarState.h"
 #include "pacenotes/Log.h"
 #include "pacenotes/PaceNoteList.h"
 #include "pacenotes/config/DefinitionFiles.h"
