@@ -20,9 +20,15 @@ std::string readFile(const std::string& path) {
     return out.str();
 }
 
-// The demo's printout without the plug-in's measured times, which differ from run to run.
-std::string withoutTimings(const std::string& out) {
-    return std::regex_replace(out, std::regex("the plug-in's mean [0-9.]+ ms, slowest [0-9.]+ ms"), "(times)");
+// The demo's printout without the plug-in's measured times and without its game folder, which differ
+// from run to run.
+std::string withoutTimings(const std::string& out, const GameFolder& game) {
+    std::string text =
+        std::regex_replace(out, std::regex("the plug-in's mean [0-9.]+ ms, slowest [0-9.]+ ms"), "(times)");
+    const std::string folder = game.path().string();
+    for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+        text.replace(at, folder.size(), "GAME");
+    return text;
 }
 
 TEST(HostLayout, TheSecondLayoutGivesTheSameDemo) {
@@ -32,7 +38,7 @@ TEST(HostLayout, TheSecondLayoutGivesTheSameDemo) {
     ASSERT_EQ(a.exitCode, 0) << a.err << a.out;
     ASSERT_EQ(b.exitCode, 0) << b.err << b.out;
     ASSERT_NE(a.out.find("summary: calls 125"), std::string::npos) << a.out;
-    EXPECT_EQ(withoutTimings(b.out), withoutTimings(a.out));
+    EXPECT_EQ(withoutTimings(b.out, second), withoutTimings(a.out, standard));
     EXPECT_EQ(second.read("callouts-1.tsv"), standard.read("callouts-1.tsv"));
     EXPECT_FALSE(standard.read("callouts-1.tsv").empty());
 }
