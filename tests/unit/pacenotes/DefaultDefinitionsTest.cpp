@@ -40,15 +40,23 @@ struct CapturedMessages : MessageReporter {
 
 class DefaultDefinitions : public ::testing::Test {
 protected:
+    // A copy of the shipped files serves as the game folder: the camera model makes the player's own
+    // files from the defaults on first use, which must never land in the source tree.
     static void SetUpTestSuite() {
-        // The shipped files are only read here, so the source tree itself serves as the game folder.
-        rbr::setHostFolder(KORVANE_SOURCE_DATA);
+        game_ = new testsupport::TempGameFolder();
+        std::filesystem::copy(std::filesystem::path(KORVANE_SOURCE_DATA) / "Plugins",
+                              std::filesystem::path(game_->path()) / "Plugins",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        rbr::setHostFolder(game_->path());
         testsupport::resetProcessCaches();
     }
     static void TearDownTestSuite() {
         rbr::setHostFolder("");
         testsupport::resetProcessCaches();
+        delete game_;
+        game_ = nullptr;
     }
+    static inline testsupport::TempGameFolder* game_ = nullptr;
     void SetUp() override {
         setMessageReporter(&messages_);
         store_.clear();
@@ -272,7 +280,7 @@ TEST_F(DefaultDefinitions, EveryTextTheEditorShowsResolvesOnEachScale) {
     std::vector<CamConfigPtr> configs;
     CameraManager::getInstance().listConfigs(configs);
     for (const auto& c : configs) configDisplayName(c->section);
-    for (const auto& section : rbr::ini::listSections(std::string(KORVANE_SOURCE_DATA) + "/Plugins/Korvane/cameras.ini"))
+    for (const auto& section : rbr::ini::listSections(std::string(KORVANE_SOURCE_DATA) + "/Plugins/Korvane/defaults/cameras.ini"))
         configDisplayName(section);
 
     std::string shown;
