@@ -82,6 +82,10 @@ protected:
         fs::remove_all(game.file("Plugins/Korvane"));
         unpack();
         ASSERT_FALSE(fs::exists(game.file("Plugins/Korvane/cameras.ini"))) << "the archive holds a player's file";
+        // The simulated game's host profiles are the build's own, not the archive's: they stand in for the
+        // profile of the player's game version.
+        fs::copy(fs::path(KORVANE_GAME_DIR) / "Plugins/Korvane/hosts", game.file("Plugins/Korvane/hosts"),
+                 fs::copy_options::recursive);
         game.addStage(41, {{21, 0, 0, 0}, {4, 0, 0, 150}, {22, 0, 0, 2000}});
     }
     void unpack() {
@@ -100,12 +104,12 @@ protected:
 };
 
 TEST_F(Upgrade, CamerasAndDashPositionsSavedInTheEditorSurviveUnpackingTheArchiveAgain) {
-    // Near of the shipped view "CamRoof" and the small dashboard's position, edited and saved.
+    // Near of the shipped view "CamRoof" (listed as "Roof") and the small dashboard's position, edited and saved.
     const GuiTree closed = tree(std::string(kStart) + kOpen, "closed");
     ASSERT_FALSE(closed.empty());
     const GuiTree open = tree(std::string(kStart) + kOpen + click(closed, kCameraPage + "/cmbCamera/__auto_button__"),
                               "open");
-    const std::string pickRoof = choose(closed, open, "CamRoof");
+    const std::string pickRoof = choose(closed, open, "Roof");
     const std::string toDash = click(closed, kPane + "Buttons/__auto_btnpgDash");
     const GuiTree dash = tree(std::string(kStart) + kOpen + toDash, "dash");
     ASSERT_FALSE(dash.empty());
