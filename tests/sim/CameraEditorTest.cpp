@@ -28,24 +28,6 @@ const std::string kMessageBox = "paceNoteRoot/root/MessageBox";
 constexpr const char* kOpen = "dblclick 900 600 right\nframes 1\n";
 constexpr const char* kBonnet = "window\nload\nstage 41\ncar 1\ncamera 3\n";
 
-const GuiWindow& windowAt(const GuiTree& tree, const std::string& path) {
-    auto it = tree.find(path);
-    if (it == tree.end()) throw std::runtime_error("no window " + path);
-    return it->second;
-}
-
-std::string centre(const GuiTree& tree, const std::string& path) {
-    const GuiWindow& w = windowAt(tree, path);
-    return std::to_string(w.x + w.w / 2) + " " + std::to_string(w.y + w.h / 2);
-}
-
-// Types a new value into a spinner: click into its text, clear it, type.
-std::string typeInto(const GuiTree& tree, const std::string& spinner, const std::string& value) {
-    std::string script = "click " + centre(tree, spinner + "/__auto_editbox__") + "\nkey End\n";
-    for (int i = 0; i < 12; ++i) script += "key Backspace\n";
-    return script + "type " + value + "\nframes 1\n";
-}
-
 // The message box's text (its text window has no name of its own).
 std::string messageText(const GuiTree& tree) {
     for (const auto& [path, w] : tree)
@@ -53,10 +35,6 @@ std::string messageText(const GuiTree& tree) {
             w.type == "TaharezLook/StaticText")
             return w.text;
     return "(no message text)";
-}
-
-std::string click(const GuiTree& tree, const std::string& path) {
-    return "click " + centre(tree, path) + "\nwait 400\nframes 1\n";
 }
 
 // The values of "camera record N" after "== NAME".
@@ -74,17 +52,6 @@ std::vector<float> record(const std::string& out, const std::string& name, int c
             while (in >> v) values.push_back(v);
             return values;
         }
-    }
-    return {};
-}
-
-std::string lineAfter(const std::string& out, const std::string& name, const std::string& prefix) {
-    std::istringstream lines(out);
-    std::string line;
-    bool inside = false;
-    while (std::getline(lines, line)) {
-        if (line.rfind("== ", 0) == 0) inside = line == "== " + name;
-        else if (inside && line.rfind(prefix, 0) == 0) return line;
     }
     return {};
 }

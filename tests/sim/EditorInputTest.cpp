@@ -21,12 +21,6 @@ const std::string kProperties = "paceNoteRoot/root/PaceNoteProperties/clientWind
 // The plug-in's throttles and the GUI's time pulses run on the script's clock: only `wait` moves it.
 const std::string kOpen = "clock manual\nwindow\nload\nstage 41\nframes 1\ndblclick 500 400\nmove 505 400\nframes 1\n";
 
-const GuiWindow& windowAt(const GuiTree& tree, const std::string& path) {
-    auto it = tree.find(path);
-    if (it == tree.end()) throw std::runtime_error("no window " + path);
-    return it->second;
-}
-
 std::string centre(const GuiWindow& w) { return std::to_string(w.x + w.w / 2) + " " + std::to_string(w.y + w.h / 2); }
 
 class EditorInput : public testing::Test {

@@ -1,6 +1,7 @@
 #include "GuiDump.h"
 
 #include <iomanip>
+#include <stdexcept>
 #include <sstream>
 
 namespace simtest {
@@ -71,6 +72,38 @@ std::map<std::string, std::string> cursorLines(const std::string& out) {
         else if (line.rfind("cursor ", 0) == 0) result[current] = line;
     }
     return result;
+}
+
+const GuiWindow& windowAt(const GuiTree& tree, const std::string& path) {
+    auto it = tree.find(path);
+    if (it == tree.end()) throw std::runtime_error("no window " + path);
+    return it->second;
+}
+
+std::string centre(const GuiTree& tree, const std::string& path) {
+    const GuiWindow& w = windowAt(tree, path);
+    return std::to_string(w.x + w.w / 2) + " " + std::to_string(w.y + w.h / 2);
+}
+
+std::string click(const GuiTree& tree, const std::string& path) {
+    return "click " + centre(tree, path) + "\nwait 400\nframes 1\n";
+}
+
+std::string typeInto(const GuiTree& tree, const std::string& spinner, const std::string& value) {
+    std::string script = "click " + centre(tree, spinner + "/__auto_editbox__") + "\nkey End\n";
+    for (int i = 0; i < 12; ++i) script += "key Backspace\n";
+    return script + "type " + value + "\nframes 1\n";
+}
+
+std::string lineAfter(const std::string& out, const std::string& name, const std::string& prefix) {
+    std::istringstream lines(out);
+    std::string line;
+    bool inside = false;
+    while (std::getline(lines, line)) {
+        if (line.rfind("== ", 0) == 0) inside = line == "== " + name;
+        else if (inside && line.rfind(prefix, 0) == 0) return line;
+    }
+    return {};
 }
 
 }  // namespace simtest

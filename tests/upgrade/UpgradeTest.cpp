@@ -26,27 +26,6 @@ const std::string kDashPage = kPane + "/pgDash";
 constexpr const char* kStart = "window\nload\nstage 41\ncar 1\ncamera 4\n";
 constexpr const char* kOpen = "dblclick 900 600 right\nframes 1\n";
 
-const GuiWindow& at(const GuiTree& tree, const std::string& path) {
-    auto it = tree.find(path);
-    if (it == tree.end()) throw std::runtime_error("no window " + path);
-    return it->second;
-}
-
-std::string centre(const GuiTree& tree, const std::string& path) {
-    const GuiWindow& w = at(tree, path);
-    return std::to_string(w.x + w.w / 2) + " " + std::to_string(w.y + w.h / 2);
-}
-
-std::string click(const GuiTree& tree, const std::string& path) {
-    return "click " + centre(tree, path) + "\nwait 400\nframes 1\n";
-}
-
-std::string typeInto(const GuiTree& tree, const std::string& spinner, const std::string& value) {
-    std::string script = "click " + centre(tree, spinner + "/__auto_editbox__") + "\nkey End\n";
-    for (int i = 0; i < 12; ++i) script += "key Backspace\n";
-    return script + "type " + value + "\nframes 1\n";
-}
-
 // Chooses the configuration shown as `text` in the camera list.
 std::string choose(const GuiTree& closed, const GuiTree& open, const std::string& text) {
     const std::string box = kCameraPage + "/cmbCamera";
@@ -58,17 +37,6 @@ std::string choose(const GuiTree& closed, const GuiTree& open, const std::string
                    std::to_string(item.y + item.h / 2) + "\nwait 400\nframes 1\n";
     }
     throw std::runtime_error("no camera " + text + " in sight in the list");
-}
-
-std::string lineAfter(const std::string& out, const std::string& name, const std::string& prefix) {
-    std::istringstream lines(out);
-    std::string line;
-    bool inside = false;
-    while (std::getline(lines, line)) {
-        if (line.rfind("== ", 0) == 0) inside = line == "== " + name;
-        else if (inside && line.rfind(prefix, 0) == 0) return line;
-    }
-    return {};
 }
 
 class Upgrade : public testing::Test {
@@ -136,7 +104,7 @@ TEST_F(Upgrade, CamerasAndDashPositionsSavedInTheEditorSurviveUnpackingTheArchiv
     // Restarted, the editor shows the player's values.
     const GuiTree back = tree(std::string(kStart) + kOpen + pickRoof, "restarted");
     ASSERT_FALSE(back.empty());
-    EXPECT_EQ(at(back, kCameraPage + "/spnNear").text, "0.4200");
+    EXPECT_EQ(windowAt(back, kCameraPage + "/spnNear").text, "0.4200");
     r = game.run(std::string(kStart) + kOpen + "echo == restarted\ncameras\n");
     EXPECT_EQ(lineAfter(r.out, "restarted", "dash "), savedDash) << r.out;
 }
