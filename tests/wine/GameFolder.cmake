@@ -42,9 +42,17 @@ function(fresh_windows_game dir win_sim win_dll)
 endfunction()
 
 # Runs a script of korvane-sim in `dir` on a virtual display (the window needs one): the program's
-# output goes to `out`, without the carriage returns of the Windows console.
+# output goes to `out`, without the carriage returns of the Windows console. A wine program's server is
+# waited for while its display still exists: a server left behind holds a desktop on a display that
+# xvfb-run has closed, and the next wine program on that prefix dies with it ("X connection broken").
 function(run_on_display dir out)
-  execute_process(COMMAND xvfb-run -a -s "-screen 0 1024x768x24" ${ARGN}
+  set(command ${ARGN})
+  list(GET command 0 program)
+  if(DEFINED WINE AND program STREQUAL WINE)
+    get_filename_component(wine_dir ${WINE} DIRECTORY)
+    set(command sh -c "\"$@\"\nrc=$?\n${wine_dir}/wineserver -w\nexit $rc" sh ${ARGN})
+  endif()
+  execute_process(COMMAND xvfb-run -a -s "-screen 0 1024x768x24" ${command}
     WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_FILE ${out}.err)
   string(REPLACE "\r" "" text "${text}")
   file(WRITE ${out} "${text}")
