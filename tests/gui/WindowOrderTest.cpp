@@ -6,6 +6,7 @@
 #include "core/MessageReporter.h"
 #include "editor/FileDialog.h"
 #include "ui/cegui/core/PaceNoteUiManager.h"
+#include "ui/cegui/filedialog/CommonFileDialog.h"
 #include "ui/cegui/widgets/MessageBoxWindow.h"
 
 namespace guitest {
@@ -33,7 +34,7 @@ TEST(WindowOrder, EachWindowThatOpensIsInFrontOfTheOpenOnes) {
     EXPECT_TRUE(list->isInFront(*damage));
 
     // The file dialog over the windows that stay open beside it, a message over the dialog.
-    CEGUI::Window* dialog = root()->getChild("CommonFileDialog");
+    CEGUI::Window* dialog = CommonFileDialog::getInstance().frame();
     CEGUI::Window* message = MessageBoxWindow::getInstance().frame();
     rbr::pacenotes::FileDialogRequest request;
     request.filter = "BTB (*.ini)|*.ini|";
