@@ -1,7 +1,7 @@
 #pragma once
 // Every colour the pace-note list draws with (ARGB), in one place, and the contrast of a text colour
 // on its background: each text must read at 4.5:1 or better (WCAG AA) on the list and on the
-// selection brush.
+// selection brush. A list that takes no input (while a new note is prepared) keeps these colours.
 #include <cmath>
 #include <cstdint>
 
@@ -13,7 +13,6 @@ inline constexpr uint32_t kCallText = 0xFF8FB8FF;        // calls and settings: 
 inline constexpr uint32_t kMarkerText = 0xFFFF8C8C;      // start, split and finish markers: light red
 inline constexpr uint32_t kLocationText = 0xFFFFFFFF;
 inline constexpr uint32_t kAheadText = 0xFF00FF00;       // the location of the note ahead of the car
-inline constexpr uint32_t kDisabledText = 0xFFB0B0B0;    // every column while the list takes no input
 
 // Relative luminance of an sRGB colour.
 inline double luminance(uint32_t argb) {

@@ -136,8 +136,9 @@ void PaceNoteManager::prepareAdd() {
     record.location = std::clamp(car > 0 ? car : selected->record.location + 0.1f, 0.0f, locationLimit());
     if (selected->record.hasFlag(PaceNoteRecord::NoLink)) record.flags = PaceNoteRecord::NoLink;
     setCurrent(record);
-    setMode(ModeAdd);
+    // No row is selected while the new note is prepared, already when the mode's event is heard.
     selectedRow_ = 0;
+    setMode(ModeAdd);
 }
 
 // Before a run is recorded the recorded length is 0: the stage's length stands in.

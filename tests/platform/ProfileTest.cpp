@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "platform/FileFind.h"
 #include "platform/Profile.h"
 
 using namespace std::string_literals;
@@ -273,6 +274,34 @@ TEST_F(ProfileTable, WritesInOnePassGiveWhatWritesOneByOneGive) {
         EXPECT_EQ(TempDir::read(batch), TempDir::read(one));
     }
     EXPECT_FALSE(rbr::platform::writeProfileStrings(writes, dir.path("missing/x.ini").c_str()));
+}
+
+// A BTB file or a setting file by a name beyond ASCII: made, written in one pass and key by key, and
+// read back under that very name (on Windows a code page cannot spell most of these names).
+TEST_F(ProfileTable, FilesNamedInAnyScriptAreWrittenAndReadByTheirName) {
+    const char* const names[] = {
+        "caf\xC3\xA9", "Stra\xC3\x9F" "e", "\xD0\x96\xD1\x83\xD0\xBA", "\xE6\x97\xA5\xE6\x9C\xAC",
+        "\xF0\x9F\x9A\x97 stage",
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string file = dir.path(std::string(name) + ".ini");
+        ASSERT_TRUE(writeProfileString("PACENOTES", "count", "2", file.c_str()));
+        ASSERT_TRUE(rbr::platform::writeProfileStrings({{"P0", "type", "21"}, {"P1", "type", "7"}}, file.c_str()));
+        char buffer[32];
+        EXPECT_EQ(getProfileString("PACENOTES", "count", "0", buffer, sizeof buffer, file.c_str()), 1u);
+        EXPECT_STREQ(buffer, "2");
+        getProfileString("P1", "type", "0", buffer, sizeof buffer, file.c_str());
+        EXPECT_STREQ(buffer, "7");
+
+        // One file, by exactly that name.
+        rbr::platform::FindEntry entry;
+        int error = 0;
+        rbr::platform::FindSearch* search = rbr::platform::findFirst(file.c_str(), entry, error);
+        ASSERT_NE(search, nullptr);
+        EXPECT_EQ(entry.name, std::string(name) + ".ini");
+        rbr::platform::findClose(search);
+    }
 }
 
 TEST_F(ProfileTable, WriteFailsWhereNoFileCanBeMade) {

@@ -228,6 +228,32 @@ TEST_F(EditorInput, AddPreparesTheNoteAtTheCarOrAfterTheSelectedNoteWithinTheSta
     }
 }
 
+// The list shows a row selected exactly while the editor edits its note: after Add prepared a new note
+// and was cancelled, or after an edit was cancelled, the row shown before is no longer selected, and a
+// click on it selects its note again.
+TEST_F(EditorInput, AClickOnTheRowShownBeforeAddOrCancelSelectsItsNoteAgain) {
+    const GuiTree open = opened();
+    const std::string select = "click " + centre(rowAt(open, "300.0")) + "\nmove 20 20\nframes 1\n";
+    auto r = game.run(kOpen + select + "echo == selected\ngui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const GuiTree selected = guiTrees(r.out)["selected"];
+    const std::string add = clickOn(open, kList + "/clientWindow/pnlCarPosition/btnAdd");
+    const std::string cancel = clickOn(selected, kProperties + "/btnCancel");
+    const std::string location = kProperties + "/spnLocation/__auto_editbox__";
+    for (const auto& [what, steps] : {std::pair{"Add then Cancel", add + cancel}, {"Cancel", cancel}}) {
+        SCOPED_TRACE(what);
+        r = game.run(kOpen + select + steps + "echo == left\ngui\n" + select + "echo == again\ngui\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+        const auto trees = guiTrees(r.out);
+        EXPECT_FALSE(windowAt(trees.at("left"), "paceNoteRoot/root/PaceNoteProperties").visible);
+        EXPECT_FALSE(windowAt(trees.at("left"), kList + "/clientWindow/pnlCarPosition/btnAdd").enabled)
+            << "the list still shows a row selected";
+        EXPECT_TRUE(windowAt(trees.at("again"), "paceNoteRoot/root/PaceNoteProperties").visible) << r.out;
+        EXPECT_EQ(windowAt(trees.at("again"), location).text, "300.0");
+        EXPECT_TRUE(windowAt(trees.at("again"), kList + "/clientWindow/pnlCarPosition/btnAdd").enabled);
+    }
+}
+
 // The car-position spinner (1 m clicks; 10 m after 2 s of a run, 100 m after 5 s) taken to its maximum by
 // a held button, then held there and clicked rapidly: the value stays at the limit instead of stepping
 // back by the accelerated step.

@@ -3,6 +3,7 @@
 // built-in places and at places stored for a larger screen.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "GuiDump.h"
@@ -79,6 +80,54 @@ TEST_P(ScreenFit, PlacesStoredForALargerScreenAreMovedIn) {
     // Moved, not shrunk: each keeps the size it had.
     EXPECT_EQ(tree.at(std::string(kRoot) + "CameraEditor").w, 385);
     EXPECT_EQ(tree.at(std::string(kRoot) + "CarDamage").w, 380);
+}
+
+// "x y" of a window's place in WindowPositions.ini, as numbers (the file keeps four).
+std::string storedPlace(const std::string& ini, const std::string& window) {
+    std::istringstream lines(ini);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind(window + "=", 0) != 0) continue;
+        std::istringstream values(line.substr(window.size() + 1));
+        float x = 0, y = 0;
+        values >> x >> y;
+        return std::to_string(int(x)) + " " + std::to_string(int(y));
+    }
+    return "(none)";
+}
+
+// Closing a window saves its place: the player's, not the one the small screen moved it to. The list,
+// dragged by its title bar, saves where the player put it.
+TEST_P(ScreenFit, AMoveIntoTheScreenIsNotSavedOnlyThePlayersMove) {
+    const std::string positions = "Plugins/Korvane/WindowPositions.ini";
+    game.write(positions, "[POSITIONS]\nPaceNoteList=0 0 300 450\nPaceNoteProperties=1700 20 450 275\n"
+                          "CameraEditor=1200 1000 385 305\nCarDamage=-400 -300 380 150\n");
+    auto r = game.run(kOpenAll);
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const GuiTree tree = guiTrees(r.out).at("open");
+    const std::string root(kRoot);
+    // The newest window first: each close button is then on top.
+    std::string steps;
+    for (const char* window : {"CarDamage", "CameraEditor", "PaceNoteProperties"})
+        steps += "click " + centre(tree, root + window + "/__auto_closebutton__") + "\nmove 6 471\nframes 1\n";
+    // Then the list, dragged by its title bar, and closed with its close button, which moved with it.
+    const GuiWindow& title = tree.at(root + "PaceNoteList/__auto_titlebar__");
+    const int x = title.x + 40, y = title.y + title.h / 2;
+    steps += "press " + std::to_string(x) + " " + std::to_string(y) + "\nframes 1\nmove " + std::to_string(x + 30) +
+             " " + std::to_string(y + 20) + "\nframes 1\nrelease " + std::to_string(x + 30) + " " +
+             std::to_string(y + 20) + "\nframes 1\n";
+    const GuiWindow& close = tree.at(root + "PaceNoteList/__auto_closebutton__");
+    steps += "click " + std::to_string(close.x + close.w / 2 + 30) + " " + std::to_string(close.y + close.h / 2 + 20) +
+             "\nmove 6 471\nframes 1\necho == closed\ngui\n";
+    r = game.run(kOpenAll + steps);
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    for (const char* window : {"PaceNoteList", "PaceNoteProperties", "CameraEditor", "CarDamage"})
+        EXPECT_FALSE(guiTrees(r.out).at("closed").at(root + window).visible) << window << " still open";
+    const std::string ini = game.read(positions);
+    EXPECT_EQ(storedPlace(ini, "PaceNoteProperties"), "1700 20") << ini;
+    EXPECT_EQ(storedPlace(ini, "CameraEditor"), "1200 1000") << ini;
+    EXPECT_EQ(storedPlace(ini, "CarDamage"), "-400 -300") << ini;
+    EXPECT_EQ(storedPlace(ini, "PaceNoteList"), "30 20") << ini;
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallScreens, ScreenFit, testing::Values(Screen{640, 480}, Screen{800, 600}),

@@ -18,12 +18,14 @@
 #include "core/MessageReporter.h"
 #include "camera/CameraManager.h"
 #include "core/Settings.h"
+#include "host/HostTexts.h"
 #include "pacenotes/DefinitionStore.h"
 #include "pacenotes/PaceNoteIdentifiers.h"
 #include "pacenotes/PaceNoteIds.h"
 #include "pacenotes/PaceNoteNumbers.h"
 #include "pacenotes/PaceNoteRecord.h"
 #include "pacenotes/config/DefinitionFiles.h"
+#include "repair/CarParts.h"
 
 using namespace rbr::pacenotes;
 using rbr::pacenotes::config::DefinitionFiles;
@@ -243,7 +245,8 @@ TEST_F(DefaultDefinitions, MainStringsHoldEveryProgramKey) {
 }
 
 // What the list, the properties and the camera editor show goes through the same lookups as here;
-// any key that no file of its chain translates is shown raw, so none may be left.
+// any key that no file of its chain translates is shown raw, so none may be left. The damage window's
+// parts and severities are named by the host's text table (the simulated host's here).
 TEST_F(DefaultDefinitions, EveryTextTheEditorShowsResolvesOnEachScale) {
     auto& strings = rbr::LanguageStrings::instance();
     strings.clear();
@@ -286,6 +289,17 @@ TEST_F(DefaultDefinitions, EveryTextTheEditorShowsResolvesOnEachScale) {
     std::string shown;
     for (const auto& missing : strings.missingKeys()) shown += "\n  " + missing;
     EXPECT_TRUE(strings.missingKeys().empty()) << "shown raw:" << shown;
+
+    // The damage window's part and severity names are the host's texts, not the language files'.
+    std::string hostRaw;
+    // Some texts equal their keys ("Bodywork"): the table must hold each key.
+    auto hostResolves = [&](const char* key) {
+        const wchar_t* text = sim::hostText(key);
+        if (!text || !*text) hostRaw += "\n  " + std::string(key);
+    };
+    for (const rbr::repair::CarPart& part : rbr::repair::kCarParts) hostResolves(part.key);
+    for (const char* key : rbr::repair::kSeverityKeys) hostResolves(key);
+    EXPECT_TRUE(hostRaw.empty()) << "no text in the host's table:" << hostRaw;
 }
 
 // A camera type and a camera configuration of the same name are two texts, looked up apart.

@@ -23,8 +23,7 @@ TEST(ListColours, EveryTextReadsOnTheListAndOnTheSelection) {
         const char* what;
         uint32_t colour;
     } texts[] = {{"call", PaceNoteRow::kNoteColour},  {"marker", PaceNoteRow::kMarkerColour},
-                 {"location", kLocationText},         {"location of the note ahead", kAheadText},
-                 {"disabled", kDisabledText}};
+                 {"location", kLocationText},         {"location of the note ahead", kAheadText}};
     struct Background {
         const char* what;
         uint32_t colour;

@@ -3,6 +3,7 @@
 // the UI mode (which window groups are open), draws the GUI from the host's redirected per-frame call
 // and takes the host window's input through the window hook.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -45,7 +46,9 @@ public:
     bool showReplayHUD() const { return showReplayHud_; }
     void setShowReplayHUD(bool value);
 
-    // The window's rectangle from WindowPositions.ini under its name, and back.
+    // The window's rectangle from WindowPositions.ini under its name, and back. A window is shown inside
+    // the screen; the place saved is the player's (stored, or where the player moved it), never the one
+    // a small screen forced on it.
     void restoreWindowRect(CEGUI::Window* window);
     void saveWindowRect(CEGUI::Window* window);
 
@@ -66,6 +69,15 @@ private:
     void updateCursorAndVisibility(int32_t gameMode);
     void setModes(uint32_t value);
     bool onDoubleClick(const CEGUI::EventArgs& args);
+    // The window at the player's place, moved into the screen.
+    void placeInside(CEGUI::Window* window);
+
+    // The player's place of a window, and the place it was last shown at (to tell a player's move).
+    struct Placement {
+        float x, y;
+        float shownX, shownY;
+    };
+    std::map<const CEGUI::Window*, Placement> placements_;
 
     HostListenerNode modeListener_;
     std::unique_ptr<ContextInput> input_;

@@ -138,6 +138,9 @@ bool PaceNoteListWindow::onRowChanged(const CEGUI::EventArgs& args) {
 bool PaceNoteListWindow::onManagerMode(const CEGUI::EventArgs&) {
     const int mode = manager().mode();
     clientWindow_->setEnabled(mode == PaceNoteManager::ModeBrowse || mode == PaceNoteManager::ModeEdit);
+    // Only an edited note is shown selected: after Add or Cancel a click on the row shown before is a
+    // new selection, which edits its note again.
+    if (mode != PaceNoteManager::ModeEdit) rows_.clearSelection();
     updateButtons();
     return true;
 }
