@@ -51,6 +51,8 @@ CursorState cursorState();
 bool pumpEvents();
 // Ends the program with its output flushed, whether the window is open or not.
 [[noreturn]] void endProcess(int code);
+// Written to standard error by the Windows program when it ends with its window's device alive.
+inline constexpr const char* kProcessEndsMark = "korvane-sim: the process ends\n";
 bool windowClosed();
 // Writes the frame drawn so far (before it is presented) as a PNG. False with a message.
 bool saveFrame(const std::string& path, std::string& error);

@@ -202,9 +202,15 @@ bool pumpEvents() {
 // process detaches its modules under a live device. With a window the process ends as a killed game
 // would, without the detach: everything the plug-in writes is on disk already (files and log lines are
 // closed as they are written), and the C runtime's output is flushed here.
+// After the mark below no code of the program runs: a fault after it is the Windows layer's own
+// teardown (wine's tests tell it from a fault of the run by the mark).
 void endProcess(int code) {
+    if (window().device) {
+        std::fputs(kProcessEndsMark, stderr);
+        std::fflush(nullptr);
+        TerminateProcess(GetCurrentProcess(), UINT(code));
+    }
     std::fflush(nullptr);
-    if (window().device) TerminateProcess(GetCurrentProcess(), UINT(code));
     std::exit(code);
 }
 
