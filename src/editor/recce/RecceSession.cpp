@@ -19,6 +19,7 @@ class ManagerWriter : public RecceWriter {
 public:
     std::vector<int> write(const std::vector<PaceNoteRecord>& records) override {
         PaceNoteManager& manager = PaceNoteManager::getInstance();
+        const float called = std::max(lastCalled(), RecceSession::carLocation());
         std::vector<int> keys;
         for (const PaceNoteRecord& record : records) {
             manager.setMode(PaceNoteManager::ModeAdd);
@@ -27,23 +28,30 @@ public:
             keys.push_back(manager.selectedRow());
         }
         if (!keys.empty()) manager.selectRow(keys.front());
-        markPassed(RecceSession::carLocation());
+        markCalled(called);
         return keys;
     }
 
     void remove(const std::vector<int>& keys) override {
         PaceNoteManager& manager = PaceNoteManager::getInstance();
+        const float called = lastCalled();
         if (std::find(keys.begin(), keys.end(), manager.selectedRow()) != keys.end()) manager.selectRow(0);
         for (int key : keys) manager.deleteRow(key);
+        markCalled(called);
     }
 
 private:
-    // The note was written behind the car and said at once: the co-driver must not call it again.
-    static void markPassed(float carLocation) {
+    static float lastCalled() {
+        std::optional<PaceNoteList> list = PaceNoteList::current();
+        return list ? list->lastPlayedLocation() : 0.0f;
+    }
+    // A rewritten list gives the last note called its mark back only up to before it, and the new note
+    // lies behind the car, said already: without this the co-driver would say either again.
+    static void markCalled(float upTo) {
         std::optional<PaceNoteList> list = PaceNoteList::current();
         if (!list) return;
         for (PaceNoteRecord& record : *list)
-            if (!record.isMarker() && record.location <= carLocation) record.flags |= PaceNoteRecord::RunTimeMarks;
+            if (!record.isMarker() && record.location <= upTo) record.flags |= PaceNoteRecord::RunTimeMarks;
     }
 };
 
