@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "editor/recce/RecceSession.h"
-#include "ui/cegui/core/PaceNoteUiManager.h"
 #include "ui/cegui/widgets/GuiText.h"
 #include "ui/cegui/widgets/WindowBuilding.h"
 
@@ -26,11 +25,6 @@ CEGUI::Window* line(CEGUI::Window* parent, const char* name, int row, const char
 }
 
 }  // namespace
-
-ReccePanel& ReccePanel::getInstance() {
-    static ReccePanel panel(PaceNoteUiManager::getInstance().rootWindow());
-    return panel;
-}
 
 ReccePanel::ReccePanel(CEGUI::Window* parent) {
     frame_ = CEGUI::WindowManager::getSingleton().createWindow("TaharezLook/StaticText", "Recce");
