@@ -2,7 +2,8 @@
 # Makes the README's pictures of the game in the simulator's window from scripted runs of demo stage 1
 # driven by the built-in driver and stopped part-way: docs/play.png with the plug-in's message box open
 # after saving the notes into the track file, docs/editor.png with the pace-note editor opened by a
-# double-click, the note ahead of the car highlighted and a note clicked, whose properties show beside.
+# double-click, the note ahead of the car highlighted and a note clicked, whose properties show beside;
+# docs/recce.png with the recce panel over the editor while notes are written with keys.
 # Usage: docs/screenshot.sh   (under xvfb-run when there is no display)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -64,6 +65,36 @@ screenshot windows.png
 SCRIPT
 cp "$GAME/windows.png" "$ROOT/docs/windows.png"
 echo "docs/windows.png written"
+
+# Recce mode on a drive at 15 m/s: two notes written, a third being written.
+"$GAME/korvane-sim" run - <<'SCRIPT'
+window
+load
+stage 1
+drive-at 15 100
+dblclick 700 520
+move 705 520
+frames 20
+key F9
+key Left
+key 4
+key L
+drive-at 15 130
+key Return
+drive-at 15 160
+key Right
+key 2
+drive-at 15 175
+key R
+drive-at 15 190
+key Left
+drive-at 15 196
+key 3
+frames 3
+screenshot recce.png
+SCRIPT
+cp "$GAME/recce.png" "$ROOT/docs/recce.png"
+echo "docs/recce.png written"
 
 # A small screen: every window is moved inside it whole.
 printf '[Settings]\r\nXRes=800\r\nYRes=600\r\n' > "$GAME/RichardBurnsRally.ini"

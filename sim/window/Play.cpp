@@ -24,7 +24,8 @@ namespace sim {
 const char* const kPlayControls =
     "controls: Up/Down throttle and brake (take the car from the built-in driver), F2 hand it back,\n"
     "          F3 replay the run, F5 restart the stage, F10 or closing the window quits;\n"
-    "          double-click opens the plug-in's windows as in the game\n";
+    "          double-click opens the plug-in's windows as in the game; with the editor open, F9 starts a\n"
+    "          recce (the README's keys write pace notes at the car)\n";
 
 namespace {
 

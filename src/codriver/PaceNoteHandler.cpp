@@ -465,6 +465,13 @@ void PaceNoteHandler::playSound(int sampleIndex, const std::string& name) {
     playLegacySound(name, sampleIndex);
 }
 
+void PaceNoteHandler::say(const PaceNoteRecord& record) {
+    if (isMuted()) return;
+    const int sampleIndex = record.hasFlag(PaceNoteRecord::SoundFile) ? record.soundIndex() : soundIndex_;
+    playIdSound(record.id(), sampleIndex);
+    if (uint32_t modifier = record.modifier()) playModifierSound(modifier, sampleIndex);
+}
+
 void PaceNoteHandler::playLegacySound(const std::string& name, int sampleIndex) {
     if (name.empty() || !hasCoDriverBank()) return;
     if (sampleIndex != -1 && sampleIndex != 0) sampleIndex = 0;

@@ -45,6 +45,8 @@ public:
     void playModifierSound(uint32_t modifier, int sampleIndex);
     void playSound(int sampleIndex, const std::string& name);
     void playLegacySound(const std::string& name, int sampleIndex);
+    // The call and modifier of one note, with the samples its callout uses (nothing while muted).
+    void say(const PaceNoteRecord& record);
 
     // Driving: the "Mute" menu; replay: muteReplay; any other game mode is always muted.
     bool isMuted() const;

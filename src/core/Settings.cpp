@@ -44,6 +44,8 @@ NoWrongWaySetting::NoWrongWaySetting(bool def)
     : BoolEntry(pluginFile(kMainSettingsFile), kSettingsSection, "noWrongWay", def) {}
 ShowReplayHudSetting::ShowReplayHudSetting(bool def)
     : BoolEntry(pluginFile(kMainSettingsFile), kSettingsSection, "showReplayHUD", def) {}
+RecceKeySetting::RecceKeySetting(std::string def)
+    : StringEntry(pluginFile(kMainSettingsFile), kSettingsSection, "recceKey", std::move(def)) {}
 
 WindowPositionSetting::WindowPositionSetting(const std::string& windowName, ini::Rect current)
     : RectEntry(pluginFile(kWindowPositionsFile), kPositionsSection, windowName, current) {}

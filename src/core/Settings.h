@@ -61,6 +61,11 @@ class ShowReplayHudSetting : public ini::BoolEntry {
 public:
     explicit ShowReplayHudSetting(bool def = false);
 };
+// The key that switches recce mode on and off, by name ("F9").
+class RecceKeySetting : public ini::StringEntry {
+public:
+    explicit RecceKeySetting(std::string def = "F9");
+};
 
 // ---- "Plugins\Korvane\WindowPositions.ini" [POSITIONS]: a window's rectangle under its name ----
 class WindowPositionSetting : public ini::RectEntry {

@@ -23,17 +23,6 @@ std::string readFile(const std::string& path) {
     return out.str();
 }
 
-// What korvane-notes lists of a track file, read with the game folder's definitions.
-std::string listNotes(const GameFolder& game, const std::string& track) {
-    const std::string command = std::string("'") + KORVANE_NOTES_TOOL + "' list --game '" + game.path().string() +
-                                "' '" + game.file(track).string() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    std::array<char, 4096> chunk;
-    while (pipe && std::fgets(chunk.data(), chunk.size(), pipe.get())) out += chunk.data();
-    return out;
-}
-
 // The listed line of the note at location ("611.70001"), or "".
 std::string noteLine(const std::string& listing, const std::string& location) {
     std::istringstream lines(listing);

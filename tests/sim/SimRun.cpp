@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -204,6 +207,16 @@ const Drawn* drawnAt(const std::vector<Drawn>& items, float x, float y) {
     for (auto& d : items)
         if (d.kind == "text" && d.x == x && d.y == y) return &d;
     return nullptr;
+}
+
+std::string listNotes(const GameFolder& game, const std::string& track) {
+    const std::string command = std::string("'") + KORVANE_NOTES_TOOL + "' list --game '" + game.path().string() +
+                                "' '" + game.file(track).string() + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 4096> chunk;
+    while (pipe && std::fgets(chunk.data(), chunk.size(), pipe.get())) out += chunk.data();
+    return out;
 }
 
 }  // namespace simtest

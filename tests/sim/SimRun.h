@@ -62,4 +62,7 @@ private:
     bool readOnly_ = false;
 };
 
+// What korvane-notes lists of a track file of the game folder, read with the folder's definitions.
+std::string listNotes(const GameFolder& game, const std::string& track);
+
 }  // namespace simtest

@@ -4,6 +4,7 @@
 #include <CEGUI/System.h>
 
 #include "ui/cegui/core/PaceNoteUiManager.h"
+#include "ui/cegui/recce/RecceInput.h"
 
 namespace rbr::ui::cegui {
 
@@ -16,7 +17,12 @@ CEGUI::GUIContext* context() {
 }  // namespace
 
 void ContextInput::keyDown(uint32_t scanCode) {
-    if (auto* c = context()) c->injectKeyDown(CEGUI::Key::Scan(scanCode));
+    CEGUI::GUIContext* c = context();
+    if (!c) return;
+    // Asked before the key reaches the GUI, which may move the focus.
+    const bool typing = textBoxHasFocus();
+    c->injectKeyDown(CEGUI::Key::Scan(scanCode));
+    recceKeyDown(scanCode, typing);
 }
 void ContextInput::keyUp(uint32_t scanCode) {
     if (auto* c = context()) c->injectKeyUp(CEGUI::Key::Scan(scanCode));

@@ -16,6 +16,7 @@
 #include "ui/cegui/core/GuiBootstrap.h"
 #include "ui/cegui/core/RenderHook.h"
 #include "ui/cegui/core/WindowHook.h"
+#include "ui/cegui/recce/ReccePanel.h"
 
 namespace rbr::ui::cegui {
 
@@ -131,6 +132,7 @@ void PaceNoteUiManager::createWindowTree() {
     connectEditorService(*this);
     CarDamageWindow::getInstance();
     CameraEditorWindow::getInstance();
+    ReccePanel::getInstance();
 }
 
 void PaceNoteUiManager::bootstrap() {
@@ -166,6 +168,7 @@ void PaceNoteUiManager::drawFrame() {
     const uint32_t now = platform::tickCount();
     const uint32_t elapsed = now - lastTick_;  // unsigned: a wrap of the counter still gives the true difference
     lastTick_ = now;
+    ReccePanel::getInstance().update();
     renderGui(float(elapsed / 1000.0));
 }
 
