@@ -1,6 +1,7 @@
 #include "pacenotes/PaceNoteList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -56,8 +57,13 @@ float PaceNoteList::lastPlayedLocation() const {
 }
 
 void PaceNoteList::replaceNotes(const std::vector<PaceNoteRecord>& records) {
+    const bool anyPlayed = std::any_of(begin(), end(), [](const PaceNoteRecord& r) {
+        return (r.flags & PaceNoteRecord::Played) && r.id() != ids::Finish;
+    });
     const float played = lastPlayedLocation();
-    if (setNotes(withNotesReplaced(this->records(), records))) resetPlayedFrom(played);
+    if (!setNotes(withNotesReplaced(this->records(), records))) return;
+    // The note called last keeps its mark too: without it the co-driver says it again after every edit.
+    resetPlayedFrom(anyPlayed ? std::nextafter(played, std::numeric_limits<float>::infinity()) : played);
 }
 
 std::vector<PaceNoteRecord> PaceNoteList::withNotesReplaced(const std::vector<PaceNoteRecord>& list,

@@ -97,6 +97,20 @@ TEST_F(PaceNoteListTest, ReplaceNotesKeepsTheListsMarkersAndPlayedMarks) {
     EXPECT_FALSE(l[4].hasFlag(PaceNoteRecord::Played));
 }
 
+TEST_F(PaceNoteListTest, ReplaceNotesKeepsTheMarkOfTheNoteCalledLast) {
+    // Another note edited while driving: the one said last must not be said again.
+    hostList({note(3, 0, PaceNoteRecord::Played), note(4, 30, PaceNoteRecord::Played), note(5, 60)});
+    list().replaceNotes({note(3, 0), note(4, 30), note(6, 61)});
+    PaceNoteList l = list();
+    EXPECT_TRUE(l[0].hasFlag(PaceNoteRecord::Played));
+    EXPECT_TRUE(l[1].hasFlag(PaceNoteRecord::Played));
+    EXPECT_FALSE(l[2].hasFlag(PaceNoteRecord::Played));
+    // Nothing said yet: a note at the stage's start stays to be said.
+    hostList({note(3, 0), note(4, 30)});
+    list().replaceNotes({note(3, 0), note(4, 30)});
+    EXPECT_FALSE(list()[0].hasFlag(PaceNoteRecord::Played));
+}
+
 TEST_F(PaceNoteListTest, FileNameTravelsTwoCharactersPerRecord) {
     hostList({note(ids::Start, 0), note(3, 10)});
     list().setFileName(ids::PacenotesFile, "abc");
