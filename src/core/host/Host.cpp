@@ -84,8 +84,6 @@ void placeHost(const HostProfile& profile) {
         places.functions[i] = start(profile.functions[i].path);
         places.objects[i] = start(profile.functions[i].object);
     }
-    // Looking the executable up may count as a change of the stand-in: the starts belong to what is now.
-    places.standInChanges = platform::moduleStandInChanges();
 }
 
 }  // namespace detail
