@@ -3,8 +3,10 @@
 # simulator and plug-in of an earlier commit (BEFORE, a game folder with its korvane-sim and
 # Plugins/Korvane.so; the data files are taken from this build's folder) and this build's, run
 # interleaved round by round in one run:
-#   callouts: stage 1 driven headless, the plug-in's mean time per position report (the callout pass
-#             and every other position listener; the simulator's own sample mixing left out);
+#   callouts: stage 1 driven headless, the plug-in's median time per position report (the callout pass
+#             and every other position listener; the simulator's own sample mixing left out). The
+#             earlier simulator must print that median too: its sim/world/Session.cpp takes this one's
+#             "position reports' median" lines (the harness, not the plug-in, so the comparison holds);
 #   GUI open: host frames in the window with the editor's list open over stage 1.
 # Prints the medians, the ratios after/before and whether the goal (at most 1.1x) holds.
 # Usage: bench/hostprofile.sh BEFORE_GAME_DIR [rounds] [frames per round]
@@ -37,9 +39,9 @@ for ((round = 1; round <= ROUNDS; round++)); do
     dir=$GAME
     [[ $name == before ]] && dir=$BEFORE
     out=$(printf 'load\nstage 1\ndrive\n' | "$dir/korvane-sim" run -)
-    ms=$(sed -n "s/^position reports: [0-9]*, the plug-in's mean \([0-9.]*\) ms.*/\1/p" <<<"$out")
-    [[ -n "$ms" ]] || { echo "$name: no report timing" >&2; echo "$out" >&2; exit 1; }
-    REPORT[$name]+="$ms "
+    ns=$(sed -n "s/^position reports' median: \([0-9.]*\) ns.*/\1/p" <<<"$out")
+    [[ -n "$ns" ]] || { echo "$name: no report timing" >&2; echo "$out" >&2; exit 1; }
+    REPORT[$name]+="$ns "
     out=$(printf 'window\nload\nstage 1\nframes 1\ndblclick 600 500\nmove 605 500\nframes 30\nframes %d\n' "$FRAMES" |
       "$dir/korvane-sim" run -)
     ms=$(sed -n "s/^frames $FRAMES: [0-9.]* ms per frame, median \([0-9.]*\) ms.*/\1/p" <<<"$out")
@@ -52,7 +54,7 @@ rb=$(median_of <<<"${REPORT[before]}"); ra=$(median_of <<<"${REPORT[after]}")
 fb=$(median_of <<<"${FRAME[before]}"); fa=$(median_of <<<"${FRAME[after]}")
 awk -v rb="$rb" -v ra="$ra" -v fb="$fb" -v fa="$fa" -v n="$ROUNDS" 'BEGIN {
   printf "median of %d rounds, interleaved\n", n
-  printf "callout pass (per position report)  before %.4f ms  after %.4f ms  %.2fx\n", rb, ra, ra / rb
+  printf "callout pass (per position report)  before %.1f ns  after %.1f ns  %.2fx\n", rb, ra, ra / rb
   printf "frame with the editor list open     before %.3f ms  after %.3f ms  %.2fx\n", fb, fa, fa / fb
   printf "goal <= 1.1x: callouts %s, frame %s\n", (ra <= 1.1 * rb) ? "met" : "missed", (fa <= 1.1 * fb) ? "met" : "missed"
 }'

@@ -76,6 +76,7 @@ struct PlayedSnapshot {
 struct ReportTimes {
     double totalMs = 0, slowestMs = 0;
     int count = 0;
+    std::vector<double> each;  // the median is what a busy machine's preemptions leave alone
 };
 ReportTimes g_reportTimes;
 
@@ -97,6 +98,7 @@ void reportFrame() {
     g_reportTimes.totalMs += ms;
     g_reportTimes.slowestMs = std::max(g_reportTimes.slowestMs, ms);
     ++g_reportTimes.count;
+    g_reportTimes.each.push_back(ms);
     const std::string called = snapshot.newlyPlayed();
     // A note cleared and called again in the same report shows no new mark, but its samples are named.
     attributeQueued(called.empty() && soundStats().samples > queuedBefore ? "a note called again" : called);
@@ -184,6 +186,11 @@ bool driveCommand(const Words& args, const std::optional<SpeedPlan>& plan, const
     if (g_reportTimes.count)
         std::printf("position reports: %d, the plug-in's mean %.4f ms, slowest %.4f ms\n", g_reportTimes.count,
                     g_reportTimes.totalMs / g_reportTimes.count, g_reportTimes.slowestMs);
+    if (!g_reportTimes.each.empty()) {
+        auto& each = g_reportTimes.each;
+        std::nth_element(each.begin(), each.begin() + each.size() / 2, each.end());
+        std::printf("position reports' median: %.1f ns\n", each[each.size() / 2] * 1e6);
+    }
     return writeOutputs("drive", error);
 }
 

@@ -54,22 +54,22 @@ void StatusPage::buildItems(PageItemList& list) {
     }
 
     list.push_back(table);
-    list.push_back(text(20, 185, std::string("Version ") + kVersion));
+    list.push_back(text(20, 185, tr("Version") + " " + kVersion));
 }
 
 // Without a profile for this game nothing but the page runs; what the plug-in saw is shown so that a
 // player can report it.
 void StatusPage::buildUnsupported(GroupItem& table) {
-    auto sentence = text(20, 95, kUnsupportedSentence);
+    auto sentence = text(20, 95, tr("UnsupportedGame"));
     sentence->colorAttribute = ColorAttribute::red();
     table.children.push_back(sentence);
-    table.children.push_back(text(20, 125, "Game seen: " + hostIdentitySeen()));
+    table.children.push_back(text(20, 125, tr("UnsupportedGameSeen") + ": " + hostIdentitySeen()));
     float y = 140;
     for (const std::string& error : hostProfileErrors()) {
-        table.children.push_back(text(20, y, "Profile refused: " + error));
+        table.children.push_back(text(20, y, tr("UnsupportedProfileRefused") + ": " + error));
         y += 15;
     }
-    table.children.push_back(text(20, y + 15, std::string("Version ") + kVersion));
+    table.children.push_back(text(20, y + 15, tr("Version") + " " + kVersion));
 }
 
 }  // namespace rbr

@@ -13,7 +13,4 @@ private:
     void buildUnsupported(GroupItem& table);
 };
 
-inline constexpr const char* kUnsupportedSentence =
-    "This game version is not supported by Korvane: it stays switched off.";
-
 }  // namespace rbr

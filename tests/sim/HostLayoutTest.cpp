@@ -24,7 +24,7 @@ std::string readFile(const std::string& path) {
 // from run to run.
 std::string withoutTimings(const std::string& out, const GameFolder& game) {
     std::string text =
-        std::regex_replace(out, std::regex("the plug-in's mean [0-9.]+ ms, slowest [0-9.]+ ms"), "(times)");
+        std::regex_replace(out, std::regex("the plug-in's mean [0-9.]+ ms, slowest [0-9.]+ ms|median: [0-9.]+ ns"), "(times)");
     const std::string folder = game.path().string();
     for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
         text.replace(at, folder.size(), "GAME");

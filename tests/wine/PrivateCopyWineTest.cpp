@@ -1,5 +1,6 @@
 // The private copy of a real executable (the fake host) under wine64: copied, relocated, imports bound,
-// started; and refused when a relocation points outside the copy.
+// started; refused when a relocation points outside the copy; and standing in for an executable the
+// process has not loaded, where it is the copy that the host profiles are checked against.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,8 +9,12 @@
 #include <iterator>
 #include <vector>
 
+#include "core/Settings.h"
 #include "core/exe/PeImage.h"
 #include "core/exe/PrivateCopy.h"
+#include "core/host/Host.h"
+#include "core/host/HostBinding.h"
+#include "core/host/HostIdentity.h"
 
 namespace rbr::util::mem {
 namespace {
@@ -40,12 +45,15 @@ TEST(PrivateCopy, TheRelocatedCopyRunsItsOwnCodeOnItsOwnData) {
     EXPECT_EQ(answer(2), 100 + 2 + 3);  // the counter of the copy, lstrlenA through the bound import
 }
 
+StartupLayout fakeStartup() {
+    return {rva("fakeOnexitBegin"), rva("fakeOnexitEnd"), rva("fakeInitterm"), rva("fakeCtors"),
+            rva("fakeCtors") + 2 * sizeof(void*), rva("fakeMutex"), rva("fakeAllocate"),
+            rva("fakeConstructGameState"), rva("fakeGameState"), rva("fakeStartWith"), rva("fakeStart"),
+            rva("fakeConstructSettings"), rva("fakeSetting"), rva("fakeSettingsObject")};
+}
+
 TEST(PrivateCopy, TheCopyIsStartedOnce) {
-    const StartupLayout layout{rva("fakeOnexitBegin"), rva("fakeOnexitEnd"), rva("fakeInitterm"),
-                               rva("fakeCtors"), rva("fakeCtors") + 2 * sizeof(void*), rva("fakeMutex"),
-                               rva("fakeAllocate"), rva("fakeConstructGameState"), rva("fakeGameState"),
-                               rva("fakeStartWith"), rva("fakeStart"), rva("fakeConstructSettings"),
-                               rva("fakeSetting"), rva("fakeSettingsObject")};
+    const StartupLayout layout = fakeStartup();
     HANDLE mutex = CreateMutexA(nullptr, FALSE, nullptr);
     ASSERT_NE(mutex, nullptr);
     void* copy = loadPrivateCopy(kHost);
@@ -110,6 +118,55 @@ TEST(PrivateCopy, ARelocationOutsideTheCopyIsReportedAndNothingIsLoaded) {
     char expected[64];
     std::snprintf(expected, sizeof expected, "out of reach: *pdw = 0x%08llx\n", (unsigned long long)value);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected);
+}
+
+// A profile of the fake host for `identity`: the game mode is its counter, and its start-up is known.
+void writeFakeProfile(const std::string& file, const HostIdentity& identity) {
+    const StartupLayout l = fakeStartup();
+    const uintptr_t steps[] = {l.onexitBegin, l.onexitEnd, l.initterm, l.ctorsBegin, l.ctorsEnd,
+                               l.mutexHandle, l.allocate, l.gameStateConstruct, l.gameStateSlot,
+                               l.startWithGameState, l.start, l.settingsObjectConstruct,
+                               l.settingsObjectSetting, l.settingsObjectSlot};
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << "[identity]\nname = Fake host\n" << identity.block() << std::hex << std::showbase
+        << "[values]\ngameMode = exe+" << rva("fakeCounter") << "\n[startup]\n";
+    for (int i = 0; i < int(HostStartup::Count); ++i) out << hostStartupName(HostStartup(i)) << " = " << steps[i] << "\n";
+}
+
+// The executable named by "rbrExeName" is not loaded: the private copy of its file stands in, and the
+// identity seen is the copy's, so only the profile of that file binds and its values lie in the copy.
+TEST(PrivateCopy, StandsInForTheExecutableAndIsWhatTheProfilesAreCheckedAgainst) {
+    ASSERT_EQ(GetModuleHandleA(kHost), nullptr);
+    for (const char* folder : {"game", "game\\Plugins", "game\\Plugins\\Korvane", "game\\Plugins\\Korvane\\hosts"})
+        CreateDirectoryA(folder, nullptr);
+    char here[MAX_PATH];
+    ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, here), 0u);
+    setHostFolder(std::string(here) + "\\game");
+    std::ofstream(pluginFile(kHostFileNamesFile), std::ios::trunc) << "[Settings]\nrbrExeName=" << kHost << "\n";
+    const std::string profile = pluginFile("Plugins\\Korvane\\hosts\\fake.ini");
+    std::string error;
+    const std::optional<HostIdentity> file = identifyFile(kHost, error);
+    ASSERT_TRUE(file) << error;
+
+    HostIdentity otherBuild = *file;
+    otherBuild.timeStamp ^= 1;
+    writeFakeProfile(profile, otherBuild);
+    EXPECT_EQ(bindHost(), HostSupport::Unsupported);
+    EXPECT_EQ(hostCopyPath(), kHost);
+    EXPECT_NE(moduleBase(), GetModuleHandleA(nullptr));
+    EXPECT_EQ(hostIdentitySeen(), file->summary());
+    EXPECT_EQ(gameMode(), 0) << "an unsupported host is not read";
+
+    writeFakeProfile(profile, *file);
+    ASSERT_EQ(bindHost(), HostSupport::Known);
+    ASSERT_NE(hostProfile(), nullptr);
+    EXPECT_EQ(hostProfile()->name, "Fake host");
+    EXPECT_EQ(hostCopyPath(), kHost);
+    in<int>(moduleBase(), "fakeCounter") = 77;
+    EXPECT_EQ(gameMode(), 77);
+
+    useHostProfile(std::nullopt);
+    setHostFolder("");
 }
 
 }  // namespace

@@ -66,22 +66,27 @@ const std::string& hostCopyPath() {
     return slot().base ? slot().copyPath : none;
 }
 
-void* hostValue(HostValue value) {
-    const HostProfile* p = hostProfile();
-    return p ? resolve(p->value(value)) : nullptr;
+namespace detail {
+
+void placeHost(const HostProfile& profile) {
+    HostPlaces& places = hostPlaces;
+    places.profile = &profile;
+    places.standInChanges = platform::moduleStandInChanges();
+    places.moduleMissing = false;
+    auto start = [&](const HostPath& path) -> uintptr_t {
+        if (!path.given()) return 0;
+        const uintptr_t base = path.module == 0 ? reinterpret_cast<uintptr_t>(moduleBase()) : hostModuleBase(path.module);
+        if (!base) places.moduleMissing = true;
+        return base ? base + path.offset : 0;
+    };
+    for (int i = 0; i < int(HostValue::Count); ++i) places.values[i] = start(profile.values[i]);
+    for (int i = 0; i < int(HostFunction::Count); ++i) {
+        places.functions[i] = start(profile.functions[i].path);
+        places.objects[i] = start(profile.functions[i].object);
+    }
 }
 
-bool hostFunctionEntry(HostFunction f, void*& entry, void*& object, CallingConvention& convention) {
-    const HostProfile* p = hostProfile();
-    if (!p) return false;
-    const HostFunctionEntry& e = p->function(f);
-    entry = resolve(e.path);
-    if (!entry) return false;
-    object = nullptr;
-    if (e.object.given() && !(object = resolve(e.object))) return false;
-    convention = e.convention;
-    return true;
-}
+}  // namespace detail
 
 std::unique_ptr<CodePatch> hostPatch(HostPatchSite site, const void* newBytes, size_t size) {
     const HostProfile* p = hostProfile();

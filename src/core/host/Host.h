@@ -1,7 +1,7 @@
 #pragma once
 // The plug-in's way into the host: the game interface object, and thin operations over the host values
 // and functions. Each host location comes from the host's profile and is resolved on every use (the
-// executable's load address is looked up once and kept). Every operation gives a neutral value while
+// start of each path, its module's address plus the offset, is worked out once per profile). Every operation gives a neutral value while
 // the host is not known or a pointer on the way is null, so callers never touch memory that is not there.
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "core/host/HostPlaces.h"
 #include "core/host/HostProfile.h"
 #include "core/host/HostRecords.h"
 
@@ -24,9 +25,6 @@ void* moduleBase();
 // The file of the private copy when one stands in for the executable, else empty.
 const std::string& hostCopyPath();
 
-// Where a host value lies now, or null (host not known, value not in its profile, a null pointer on
-// the way).
-void* hostValue(HostValue value);
 template <class T>
 T* hostValueAs(HostValue value) {
     return static_cast<T*>(hostValue(value));

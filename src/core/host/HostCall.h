@@ -6,6 +6,7 @@
 
 #include "core/host/HostAbi.h"
 #include "core/host/HostBinding.h"
+#include "core/host/HostPlaces.h"
 
 #if defined(_WIN32) && !defined(_WIN64)
 #define RBR_CDECL __cdecl
@@ -21,7 +22,17 @@ namespace rbr {
 
 // The entry of `f` and, for thiscall on a host object, the object (else null); false when the
 // function cannot be called.
-bool hostFunctionEntry(HostFunction f, void*& entry, void*& object, CallingConvention& convention);
+inline bool hostFunctionEntry(HostFunction f, void*& entry, void*& object, CallingConvention& convention) {
+    const detail::HostPlaces* places = detail::currentPlaces();
+    if (!places) return false;
+    const int i = int(f);
+    const HostFunctionEntry& e = places->profile->functions[i];
+    if (!(entry = detail::placed(*places, places->functions[i], e.path))) return false;
+    object = nullptr;
+    if (e.object.given() && !(object = detail::placed(*places, places->objects[i], e.object))) return false;
+    convention = e.convention;
+    return true;
+}
 
 namespace detail {
 template <class R, class... A>

@@ -17,9 +17,12 @@ struct HostPath {
     bool given() const { return module >= 0; }
 
     // The location for a module loaded at `base`; null when base is null or a pointer is null.
-    void* resolveFrom(uintptr_t base) const {
-        if (!base) return nullptr;
-        uintptr_t at = base + offset;
+    void* resolveFrom(uintptr_t base) const { return base ? follow(base + offset) : nullptr; }
+
+    // The location from the module's own slot `at` (its load address plus the offset) through the
+    // pointers; null when `at` is null or a pointer is null.
+    void* follow(uintptr_t at) const {
+        if (!at) return nullptr;
         for (int i = 0; i < hops; ++i) {
             uintptr_t next;
             std::memcpy(&next, reinterpret_cast<const void*>(at), sizeof next);

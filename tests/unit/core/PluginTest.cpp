@@ -173,8 +173,12 @@ TEST_F(Plugin, AnUnwritableSettingsFileStillStartsWithDefaults) {
     EXPECT_EQ(drawPage(), page("On", "On", "On", "color 0,1,0,1"));
 }
 
-// A game no profile knows: the page says so and shows what was seen; everything else stays off.
+// A game no profile knows: the page says so in the player's language and shows what was seen;
+// everything else stays off.
 TEST_F(Plugin, AnUnknownGameGetsTheNotSupportedPageOnly) {
+    game.write("Plugins/Korvane/language/english/strings.ini",
+               "[STRINGS]\nUnsupportedGame=Cette version du jeu n'est pas prise en charge.\n"
+               "UnsupportedGameSeen=Jeu vu\nUnsupportedProfileRefused=Profil refuse\nVersion=Version\n");
     game.write("Plugins/Korvane/hosts/tests.ini", "[identity]\nname = another build\nformat = elf\nbuildId = 0badc0de\n");
     game.write("Plugins/Korvane/hosts/broken.ini", "[identity]\nformat = elf\nbuildId = 01\n[values]\ngameMode = exe 0x10\n");
     plugin = rbr::createPlugin(host.game());
@@ -183,13 +187,13 @@ TEST_F(Plugin, AnUnknownGameGetsTheNotSupportedPageOnly) {
     EXPECT_EQ(rbr::hostProfile(), nullptr);
     const auto lines = drawPage();
     auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
-    EXPECT_TRUE(has("text 20,95 \"This game version is not supported by Korvane: it stays switched off.\""));
+    EXPECT_TRUE(has("text 20,95 \"Cette version du jeu n'est pas prise en charge.\""));
     std::string error;
     const auto self = rbr::identifyFile(rbr::platform::moduleFileName(nullptr), error);
     ASSERT_TRUE(self);
-    EXPECT_TRUE(has("text 20,125 \"Game seen: " + self->summary() + "\""));
+    EXPECT_TRUE(has("text 20,125 \"Jeu vu: " + self->summary() + "\""));
     // The damaged profile is named with its line; the good one for another build is just not this game.
-    EXPECT_TRUE(has("text 20,140 \"Profile refused: broken.ini: line 5: a location is written MODULE+OFFSET, e.g. "
+    EXPECT_TRUE(has("text 20,140 \"Profil refuse: broken.ini: line 5: a location is written MODULE+OFFSET, e.g. "
                     "exe+0x4a1c30, not \"exe 0x10\"\""));
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("Feature") != std::string::npos; }), 0);
     std::ifstream log(rbr::LogLine::filePath());
