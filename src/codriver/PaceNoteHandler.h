@@ -79,6 +79,7 @@ public:
 private:
     float aheadDistance(float speed, float leadTime) const;
     void passTime(float location, float speed);
+    float readSpeed(const PaceNoteRecord* records, int count, float location, float speed);
     float leadWithSpeech(float leadTime, float readAhead) const;
     bool dueAhead(const PaceNoteRecord& record, const PaceNoteRecord* records, int count, float location, float speed,
                   float leadTime);
@@ -105,6 +106,7 @@ private:
     float speechClock_ = 0.0f;     // the host's stage clock when speechLeft_ was last brought up to date
     float speechLocation_ = 0.0f;  // the car's location then
     ReadAhead readAhead_;
+    int startIndex_ = 0;           // where the START note was last found
 
     HostListenerNode positionListener_;
     HostListenerNode gameModeListener_;
