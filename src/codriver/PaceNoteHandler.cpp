@@ -168,8 +168,12 @@ void PaceNoteHandler::passTime(float location, float speed) {
 // they are said before the car is there however hard it launches.
 float PaceNoteHandler::readSpeed(const PaceNoteRecord* records, int count, float location, float speed) {
     if (speed >= kStartReadSpeed) return speed;
-    // The START note is looked for again only when the list no longer has it where it was.
-    if (startIndex_ >= count || records[startIndex_].id() != ids::Start) {
+    // The START note is looked for again only in another list or when it is no longer where it was, so
+    // a stage without one is not searched at every report.
+    const bool found = startIndex_ < count && records[startIndex_].id() == ids::Start;
+    if (records != startList_ || count != startCount_ || (startIndex_ < count && !found)) {
+        startList_ = records;
+        startCount_ = count;
         startIndex_ = 0;
         while (startIndex_ < count && records[startIndex_].id() != ids::Start) ++startIndex_;
     }

@@ -106,7 +106,9 @@ private:
     float speechClock_ = 0.0f;     // the host's stage clock when speechLeft_ was last brought up to date
     float speechLocation_ = 0.0f;  // the car's location then
     ReadAhead readAhead_;
-    int startIndex_ = 0;           // where the START note was last found
+    const PaceNoteRecord* startList_ = nullptr;  // the list START was looked for in, its count and
+    int startCount_ = 0;                         // where it was found (the count when it has none)
+    int startIndex_ = 0;
 
     HostListenerNode positionListener_;
     HostListenerNode gameModeListener_;
