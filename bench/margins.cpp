@@ -1,6 +1,8 @@
 // How early the co-driver's calls end on stages it was not tuned on: korvane-trackgen stages of 20
 // seeds (none of them a demo stage), driven by the plug-in's own callout engine with the game folder's
-// voice at 20, 30 and 45 m/s and on an accelerating run, with the fixed and the look-ahead timing.
+// voice at 20, 30 and 45 m/s and on an accelerating run, with the fixed and the look-ahead timing. The
+// car leaves the line from a standstill, launching at 8 m/s² until it is at the drive's speed; a car
+// crossing the line already at 45 m/s, which no car can, is shown beside them.
 // Prints one table: calls and whole call groups ending at least 1.0 s before the note, the median and
 // 5th percentile margin, and the calls that end after the car is at the note. Not a timed benchmark:
 // the figures follow from the notes and the sample lengths alone.
@@ -33,10 +35,22 @@ struct Drive {
     SpeedProfile profile;
 };
 
-// From 12 m/s at the start to 45 m/s at the finish, as a car that keeps gaining speed.
-SpeedProfile accelerating() {
-    return SpeedProfile::fromRows({{0.0f, 12.0f}, {kLength, 45.0f}}, "12 to 45 m/s");
+constexpr float kLaunch = 8.0f;  // m/s², harder than a rally car leaves the line
+
+// `speed` (m/s at a location) from a standing start: a metre at a time while the launch is slower.
+SpeedProfile launched(float (*speed)(float), const char* name) {
+    std::vector<std::pair<float, float>> rows;
+    for (float x = 0.0f;; x += 1.0f) {
+        const float launch = std::sqrt(2.0f * kLaunch * x);
+        rows.emplace_back(x, std::min(launch, speed(x)));
+        if (launch >= speed(x)) break;
+    }
+    rows.emplace_back(kLength, speed(kLength));
+    return SpeedProfile::fromRows(rows, name);
 }
+
+// From 12 m/s at the start to 45 m/s at the finish, as a car that keeps gaining speed.
+float accelerating(float x) { return 12.0f + 33.0f * x / kLength; }
 
 struct Pool {
     std::vector<double> margins;
@@ -94,15 +108,18 @@ int main(int argc, char** argv) {
         options.length = kLength;
         stages.push_back(korvane::tools::generateNotes(options));
     }
-    const std::vector<Drive> drives = {{"20 m/s", SpeedProfile(20.0f)},
-                                       {"30 m/s", SpeedProfile(30.0f)},
-                                       {"45 m/s", SpeedProfile(45.0f)},
-                                       {"accelerating", accelerating()}};
+    const std::vector<Drive> drives = {{"20 m/s", launched([](float) { return 20.0f; }, "20 m/s")},
+                                       {"30 m/s", launched([](float) { return 30.0f; }, "30 m/s")},
+                                       {"45 m/s", launched([](float) { return 45.0f; }, "45 m/s")},
+                                       {"accelerating", launched(accelerating, "12 to 45 m/s")},
+                                       {"45 m/s flying", SpeedProfile(45.0f)}};
 
     std::printf("korvane-trackgen seeds %u-%u, %.0f m each, lead time %.1f s; a call is early when its own sample\n"
                 "ends at least %.1f s before the car is at the note, a call group when its modifier and the link word\n"
-                "or distance after it do too; the accelerating run goes from 12 m/s at the start to 45 m/s at the finish\n\n",
-                kFirstSeed, kFirstSeed + uint32_t(seeds) - 1, double(kLength), double(lead), kEarly);
+                "or distance after it do too; the accelerating run goes from 12 m/s at the start to 45 m/s at the finish.\n"
+                "Every drive leaves the line from a standstill at %.0f m/s² up to its speed, except \"flying\", where the\n"
+                "car crosses the line already at 45 m/s\n\n",
+                kFirstSeed, kFirstSeed + uint32_t(seeds) - 1, double(kLength), double(lead), kEarly, double(kLaunch));
     std::printf("| drive          | timing |  calls | calls early | groups early |   median |  5th pct | after |\n");
     std::printf("|----------------|--------|--------|-------------|--------------|----------|----------|-------|\n");
     std::string afterLines;
@@ -116,8 +133,8 @@ int main(int argc, char** argv) {
             if (!pool.afterNotes.empty()) afterLines += "  " + drive.name + " " + name + ": " + pool.afterNotes + "\n";
         }
     }
-    // At a constant speed the car crosses the start already at that speed: a note less than the lead
-    // time beyond it cannot be called in time by any timing.
+    // A car crossing the line at full speed is at a note 40 m on in less than a second: the calls before
+    // it cannot all be said by then, whatever the timing.
     if (!afterLines.empty()) std::printf("\ncalls that end after the car is at the note, at their notes:\n%s", afterLines.c_str());
     rbr::pacenotes::setDefinitionLookup(nullptr);
     return 0;

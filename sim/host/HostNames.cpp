@@ -1,5 +1,7 @@
 #include "host/HostNames.h"
 
+#include "host/DefinitionNames.h"
+
 namespace sim {
 
 namespace {
@@ -52,6 +54,14 @@ std::string describeNote(const rbr::pacenotes::PaceNoteRecord& note) {
     }
     std::string name = callName(note.type);
     return name.empty() ? "id " + std::to_string(note.type) : name;
+}
+
+std::string describeNote(const rbr::pacenotes::PaceNoteRecord& note, const rbr::pacenotes::PaceNoteRecord* stage,
+                         int count) {
+    const unsigned id = noteId(note);
+    if (std::string special = specialNoteName(id); !special.empty()) return special;
+    if (std::string defined = definedNoteName(stage, count, id); !defined.empty()) return defined;
+    return describeNote(note);
 }
 
 }  // namespace sim

@@ -22,6 +22,9 @@ std::string specialNoteName(unsigned id);
 // "FASTLEFT", "EMPTY_CALL", or "id 300" for an identifier neither the host nor the plug-in's own notes
 // name; for an extended record the identifier in bits 19-30 and the standard call the host plays.
 std::string describeNote(const rbr::pacenotes::PaceNoteRecord& note);
+// The same, with the name the stage's definition files give a note ("SQUARELEFT") before "id 121".
+std::string describeNote(const rbr::pacenotes::PaceNoteRecord& note, const rbr::pacenotes::PaceNoteRecord* stage,
+                         int count);
 
 inline constexpr uint32_t kPlayedFlag = 0x200;
 

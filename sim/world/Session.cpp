@@ -65,7 +65,7 @@ struct PlayedSnapshot {
             // The definition-file names are stored in records, two characters each: no notes.
             if (noteId(now[i]) == kPacenotesFileId || noteId(now[i]) == kRangesFileId) continue;
             std::snprintf(at, sizeof at, "@%.1f", now[i].location);
-            notes += (notes.empty() ? "" : ", ") + describeNote(now[i]) + at;
+            notes += (notes.empty() ? "" : ", ") + describeNote(now[i], now, count) + at;
         }
         return notes;
     }
@@ -386,7 +386,7 @@ void addGameCommands(Script& script) {
                    std::printf("notes %d\n", count);
                    for (int i = 0; i < count; ++i)
                        std::printf("note %4d %9.1f %-28s flags 0x%08x value %d\n", i, notes[i].location,
-                                   describeNote(notes[i]).c_str(), notes[i].flags, notes[i].value);
+                                   describeNote(notes[i], notes, count).c_str(), notes[i].flags, notes[i].value);
                    return true;
                });
     script.add("status", "status", "print game mode, stage, car, recording and the host's bank state",

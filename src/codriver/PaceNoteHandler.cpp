@@ -34,6 +34,10 @@ constexpr float kMaxSpeechAhead = 8.0f;
 constexpr float kMaxSpeechQueued = 60.0f;
 // Below this speed the way driven tells nothing about the time gone by.
 constexpr float kSlowestForTime = 1.0f;
+// At the start line the car's speed says nothing of how soon it will be at the first notes: they are
+// read as for a car already at this pace (162 km/h), within this many metres of the START note.
+constexpr float kStartReadSpeed = 45.0f;
+constexpr float kStartZone = 20.0f;
 
 CalloutTiming timingSetting() {
     return CalloutTimingSetting().fixed() ? CalloutTiming::Fixed : CalloutTiming::Ahead;
@@ -160,6 +164,23 @@ void PaceNoteHandler::passTime(float location, float speed) {
     speechLocation_ = location;
 }
 
+// A co-driver reads the first notes while the car waits at the line (or has only just left it), so
+// they are said before the car is there however hard it launches.
+float PaceNoteHandler::readSpeed(const PaceNoteRecord* records, int count, float location, float speed) {
+    if (speed >= kStartReadSpeed) return speed;
+    // The START note is looked for again only in another list or when it is no longer where it was, so
+    // a stage without one is not searched at every report.
+    const bool found = startIndex_ < count && records[startIndex_].id() == ids::Start;
+    if (records != startList_ || count != startCount_ || (startIndex_ < count && !found)) {
+        startList_ = records;
+        startCount_ = count;
+        startIndex_ = 0;
+        while (startIndex_ < count && records[startIndex_].id() != ids::Start) ++startIndex_;
+    }
+    if (startIndex_ >= count || !(std::fabs(records[startIndex_].location - location) <= kStartZone)) return speed;
+    return kStartReadSpeed;
+}
+
 float PaceNoteHandler::leadWithSpeech(float leadTime, float readAhead) const {
     return leadTime + std::min(speechLeft_ + readAhead, kMaxSpeechAhead);
 }
@@ -214,6 +235,7 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
     const float speed = stage ? carSpeed(stage) : 0.0f;
     const bool ahead = timing_ == CalloutTiming::Ahead;
     if (ahead) passTime(location, speed);
+    const float aheadSpeed = ahead ? readSpeed(records, count, location, speed) : speed;
     float calloutLocation = location + aheadDistance(speed, leadTime);
 
     PaceNoteRecord* const end = records + count;
@@ -228,7 +250,7 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
         if (logging_) logLine(kHandle, "  location = ", location, "  pn->location = ", r->location, "  id = ", id);
         if (ids::isMarker(id)) continue;
         if (logging_) logLine(kHandle, "  paceNoteCalloutLocation = ", calloutLocation);
-        if (r->location > calloutLocation && !(ahead && dueAhead(*r, records, count, location, speed, leadTime))) break;
+        if (r->location > calloutLocation && !(ahead && dueAhead(*r, records, count, location, aheadSpeed, leadTime))) break;
 
         r->flags |= PaceNoteRecord::Played;
         switch (id) {

@@ -81,6 +81,7 @@ public:
 private:
     float aheadDistance(float speed, float leadTime) const;
     void passTime(float location, float speed);
+    float readSpeed(const PaceNoteRecord* records, int count, float location, float speed);
     float leadWithSpeech(float leadTime, float readAhead) const;
     bool dueAhead(const PaceNoteRecord& record, const PaceNoteRecord* records, int count, float location, float speed,
                   float leadTime);
@@ -107,6 +108,9 @@ private:
     float speechClock_ = 0.0f;     // the host's stage clock when speechLeft_ was last brought up to date
     float speechLocation_ = 0.0f;  // the car's location then
     ReadAhead readAhead_;
+    const PaceNoteRecord* startList_ = nullptr;  // the list START was looked for in, its count and
+    int startCount_ = 0;                         // where it was found (the count when it has none)
+    int startIndex_ = 0;
 
     HostListenerNode positionListener_;
     HostListenerNode gameModeListener_;

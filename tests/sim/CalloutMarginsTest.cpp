@@ -102,6 +102,20 @@ TEST(CalloutMargins, SilentAndLinkWordNotesInTheTimeline) {
     EXPECT_NE(r.out.find("margins of 2 calls"), std::string::npos) << r.out;
 }
 
+// A note the stage's definition files define is named as they name it, in the timeline and by `notes`.
+TEST(CalloutMargins, NotesOfTheDefinitionFilesByTheirNames) {
+    GameFolder game;
+    // SQUARELEFT (121) of the shipped set, stored as an extended note whose standard call is 90_LEFT.
+    game.addStage(76, {{21, 0, 0, 0}, {1, 0, 0x4000u | (121u << 19), 100}, {22, 0, 0, 5000}});
+    auto r = game.run("load\nstage 76\nnotes\ndrive-at 20 200\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("SQUARELEFT"), std::string::npos) << r.out;
+    const std::string tsv = game.read("callouts.tsv");
+    EXPECT_NE(tsv.find("SQUARELEFT@100.0"), std::string::npos) << tsv;
+    EXPECT_EQ(tsv.find("id 121"), std::string::npos) << tsv;
+    EXPECT_EQ(r.out.find("id 121"), std::string::npos) << r.out;
+}
+
 // drive-at and drive --speed follow a constant speed or a profile, whatever the road; nonsense is a
 // usage error.
 TEST(CalloutMargins, DriveAtAConstantSpeedOrAProfile) {

@@ -177,5 +177,33 @@ TEST_F(WhenNotesAreDue, TheSpeechLeftDrainsWithTheClockOrTheWayDrivenAndMutingQu
     EXPECT_EQ(handler->speechLeft(), 0.0f);
 }
 
+// A co-driver reads the first notes while the car waits at the line: its speed, 0, says nothing of how
+// soon it will be there. Standing anywhere else, nothing is read ahead.
+TEST_F(WhenNotesAreDue, TheFirstNotesAreReadWhileTheCarWaitsAtTheLine) {
+    struct Case {
+        const char* what;
+        float start, car;
+        size_t ahead;  // samples handed over with the look-ahead timing (none with the fixed one)
+    } cases[] = {
+        // 35, 50 and 120 m ahead, the last beyond the lead time at 45 m/s but within it once the two
+        // calls before it are counted; 400 m ahead is not read.
+        {"at the line", 10, 10, 3},
+        {"a few metres behind it", 10, 2, 3},
+        {"stopped 80 m into the stage", 10, 90, 0},
+    };
+    for (const auto& c : cases) {
+        for (CalloutTiming timing : {CalloutTiming::Fixed, CalloutTiming::Ahead}) {
+            host.setNotes({note(ids::Start, c.start), note(ids::FastRight, c.car + 35), note(ids::FastRight, c.car + 50),
+                           note(ids::FastRight, c.car + 120), note(ids::FastRight, c.car + 400)});
+            host.played.clear();
+            auto handler = handlerWith(timing);
+            host.image.stageClock = 0.0f;
+            host.report(c.car, 0.0f);
+            EXPECT_EQ(host.played.size(), timing == CalloutTiming::Fixed ? 0u : c.ahead)
+                << c.what << (timing == CalloutTiming::Fixed ? " (fixed)" : " (ahead)");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace enginetest
