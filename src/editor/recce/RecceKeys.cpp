@@ -47,6 +47,8 @@ constexpr NamedKey kKeys[] = {
 };
 
 constexpr const char* kKeysSection = "KEYS";
+constexpr const char* kNotesSection = "NOTES";
+constexpr const char* kRecceFile = "Recce.ini";
 
 }  // namespace
 
@@ -79,7 +81,14 @@ RecceKeys RecceKeys::read(const std::string& iniFile) {
     return keys;
 }
 
-RecceKeys RecceKeys::readPlayerFile() { return read(playerFile("Recce.ini")); }
+RecceKeys RecceKeys::readPlayerFile() { return read(playerFile(kRecceFile)); }
+
+Scale readScale(const std::string& iniFile) {
+    const std::string scale = boost::algorithm::trim_copy(ini::readText(iniFile, kNotesSection, "scale", "classic"));
+    return boost::algorithm::iequals(scale, "modern") ? Scale::Modern : Scale::Classic;
+}
+
+Scale RecceKeys::readPlayerScale() { return readScale(playerFile(kRecceFile)); }
 
 std::optional<Action> RecceKeys::actionOf(uint32_t code) const {
     if (code == 0) return std::nullopt;

@@ -19,6 +19,11 @@ enum class Action {
 };
 inline constexpr size_t kActionCount = size_t(Action::Count);
 
+// What the severity keys write: the host's six classic turn types, or the calls "LEFT1".."RIGHT6" of the
+// one-to-six scale (Recce.ini [NOTES] "scale", classic unless "modern").
+enum class Scale { Classic, Modern };
+Scale readScale(const std::string& iniFile);
+
 // The key's name in Recce.ini and its default key name, by action.
 const char* actionKey(Action action);
 const char* defaultKeyName(Action action);
@@ -35,6 +40,7 @@ public:
     static RecceKeys read(const std::string& iniFile);
     // The player's "Plugins\Korvane\Recce.ini".
     static RecceKeys readPlayerFile();
+    static Scale readPlayerScale();
 
     // The action bound to code; the first in action order when two actions share a key.
     std::optional<Action> actionOf(uint32_t code) const;

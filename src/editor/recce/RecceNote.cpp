@@ -1,6 +1,9 @@
 #include "editor/recce/RecceNote.h"
 
 #include <algorithm>
+#include <string>
+
+#include "pacenotes/DefinitionStore.h"
 
 namespace rbr::pacenotes::recce {
 
@@ -47,10 +50,18 @@ bool RecceNote::writable() const {
     return caution || !hazards.empty();
 }
 
-std::vector<PaceNoteRecord> RecceNote::records() const {
+uint32_t turnId(Scale scale, int direction, int severity) {
+    if (scale == Scale::Modern) {
+        const std::string name = (direction < 0 ? "LEFT" : "RIGHT") + std::to_string(severity);
+        if (config::PaceNoteDefinitionPtr call = definitionNamed(name)) return call->id;
+    }
+    return classicTurnId(direction, severity);
+}
+
+std::vector<PaceNoteRecord> RecceNote::records(Scale scale) const {
     std::vector<PaceNoteRecord> result;
     if (!writable()) return result;
-    if (turnComplete()) result.push_back(call(classicTurnId(direction, severity), *location));
+    if (turnComplete()) result.push_back(call(turnId(scale, direction, severity), *location));
     if (caution) result.push_back(call(ids::Caution, *location));
     for (uint32_t hazard : hazards) result.push_back(call(hazard, *location));
     if (modifier) result.front().setFlag(modifier);
@@ -102,7 +113,7 @@ RecceBuilder::Outcome RecceBuilder::direction(int value, float carLocation) {
 
 RecceBuilder::Outcome RecceBuilder::commit() {
     if (pending_.empty()) return Outcome::Ignored;
-    std::vector<PaceNoteRecord> records = pending_.records();
+    std::vector<PaceNoteRecord> records = pending_.records(scale_);
     pending_ = RecceNote{};
     if (records.empty()) return Outcome::Discarded;
     std::vector<int> keys = writer_.write(records);

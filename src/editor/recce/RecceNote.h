@@ -33,11 +33,14 @@ struct RecceNote {
     // Complete enough to write: a whole turn, or no turn begun and a hazard or caution.
     bool writable() const;
     // The records to write, the turn first; empty when not writable.
-    std::vector<PaceNoteRecord> records() const;
+    std::vector<PaceNoteRecord> records(Scale scale = Scale::Classic) const;
 };
 
 // The classic turn for a direction and a severity 1-6: 1 hairpin, 2 ninety, 3 K, 4 medium, 5 fast, 6 easy.
 uint32_t classicTurnId(int direction, int severity);
+// The turn on the scale: on the one-to-six scale the loaded call "LEFTn"/"RIGHTn", the classic turn when
+// the definitions have no such call.
+uint32_t turnId(Scale scale, int direction, int severity);
 
 struct WrittenNote {
     std::vector<PaceNoteRecord> records;
@@ -57,6 +60,7 @@ public:
     Outcome commit();
     // A new recce: nothing being built, nothing written yet.
     void reset();
+    void setScale(Scale scale) { scale_ = scale; }
 
     const RecceNote& pending() const { return pending_; }
     const std::vector<WrittenNote>& written() const { return written_; }
@@ -69,6 +73,7 @@ private:
     Outcome removeLast();
 
     RecceWriter& writer_;
+    Scale scale_ = Scale::Classic;
     RecceNote pending_;
     std::vector<WrittenNote> written_;
 };

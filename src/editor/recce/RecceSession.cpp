@@ -86,6 +86,7 @@ void RecceSession::setOn(bool value) {
     if (value) {
         keys_ = RecceKeys::readPlayerFile();
         builder_.reset();
+        builder_.setScale(RecceKeys::readPlayerScale());
     } else if (builder_.commit() == RecceBuilder::Outcome::Written) {
         say(*builder_.lastWritten());
     }

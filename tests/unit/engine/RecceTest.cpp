@@ -8,6 +8,7 @@
 #include "../support/TempGameFolder.h"
 #include "editor/recce/RecceKeys.h"
 #include "editor/recce/RecceNote.h"
+#include "pacenotes/DefinitionStore.h"
 
 namespace {
 
@@ -182,6 +183,36 @@ TEST_F(RecceKeysTest, DefaultsAndThePlayersBindings) {
     EXPECT_EQ(keys.actionOf(*keyCode("Keypad6")), Action::Right);
     EXPECT_FALSE(keys.actionOf(*keyCode("Left")));
     EXPECT_EQ(keys.keyOf(Action::Commit), *keyCode("Return"));  // an unknown name keeps the default
+}
+
+TEST_F(RecceKeysTest, TheScaleTheSeverityKeysWrite) {
+    struct Case { const char* file; Scale scale; };
+    const Case cases[] = {{"", Scale::Classic}, {"[NOTES]\nscale=classic\n", Scale::Classic},
+                          {"[NOTES]\nscale= Modern \n", Scale::Modern}, {"[NOTES]\nscale=other\n", Scale::Classic}};
+    for (const Case& c : cases) {
+        game.write("Plugins/Korvane/Recce.ini", c.file);
+        EXPECT_EQ(readScale(game.file("Plugins/Korvane/Recce.ini")), c.scale) << c.file;
+    }
+}
+
+TEST(RecceTurns, SeverityOnTheOneToSixScale) {
+    // The loaded scale has "three left" but no "two right": that turn stays a classic one.
+    rbr::pacenotes::DefinitionStore store;
+    store.add({std::make_shared<rbr::pacenotes::config::PaceNoteDefinition>("LEFT3", 103)});
+    rbr::pacenotes::setDefinitionLookup(&store);
+    EXPECT_EQ(turnId(Scale::Modern, -1, 3), 103u);
+    EXPECT_EQ(turnId(Scale::Modern, +1, 2), ids::Right90);
+    EXPECT_EQ(turnId(Scale::Classic, -1, 3), ids::KLeft);
+
+    RecordingWriter writer;
+    RecceBuilder builder{writer};
+    builder.setScale(Scale::Modern);
+    builder.press(Action::Left, 10.0f);
+    builder.press(Action::Severity3, 12.0f);
+    EXPECT_EQ(builder.press(Action::Commit, 14.0f), Outcome::Written);
+    ASSERT_EQ(writer.rows.size(), 1u);
+    EXPECT_EQ(writer.rows[0].id(), 103u);
+    rbr::pacenotes::setDefinitionLookup(nullptr);
 }
 
 TEST_F(RecceKeysTest, ThePlayersFileIsMadeFromTheShippedDefaults) {
