@@ -57,7 +57,7 @@ function(run_on_display dir out)
   string(REPLACE "\r" "" text "${text}")
   file(WRITE ${out} "${text}")
   # A segmentation fault after the program's own last word ("the process ends", just before it asks
-  # Windows to end it) is wine's teardown of its display driver, not a fault of the run; it is shown.
+  # Windows to end it) is in wine's own teardown, not a fault of the run; it is shown as a warning.
   if(rc EQUAL 139)
     file(STRINGS ${out}.err err)
     list(FIND err "korvane-sim: the process ends" ended)
