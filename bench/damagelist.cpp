@@ -16,6 +16,7 @@
 #include "ui/cegui/widgets/RbrMultiColumnList.h"
 #include "ui/cegui/damage/DamageRows.h"
 #include "ui/cegui/damage/ListBoxItem.h"
+#include "GameSkin.h"
 
 namespace {
 
@@ -27,14 +28,7 @@ void startLibrary() {
     auto* logger = new CEGUI::DefaultLogger();
     logger->setLogFilename((std::filesystem::temp_directory_path() / "bench-damagelist-CEGUI.log").string());
     CEGUI::NullRenderer::bootstrapSystem();
-    auto* provider = static_cast<CEGUI::DefaultResourceProvider*>(CEGUI::System::getSingleton().getResourceProvider());
-    const std::string data = std::string(KORVANE_GAME_DIR) + "/Plugins/Korvane/datafiles/";
-    for (const char* group : {"schemes", "imagesets", "fonts", "looknfeels"})
-        provider->setResourceGroupDirectory(group, data + group);
-    CEGUI::Scheme::setDefaultResourceGroup("schemes");
-    CEGUI::ImageManager::setImagesetDefaultResourceGroup("imagesets");
-    CEGUI::Font::setDefaultResourceGroup("fonts");
-    CEGUI::WidgetLookManager::setDefaultResourceGroup("looknfeels");
+    useGameFolderResources();
     rbr::ui::cegui::RbrMultiColumnList::registerType();
     CEGUI::SchemeManager::getSingleton().createFromFile("TaharezLook.scheme");
     CEGUI::FontManager::getSingleton().createFromFile("DejaVuSans-10.font");

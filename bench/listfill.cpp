@@ -15,6 +15,7 @@
 #include "editor/PaceNoteRow.h"
 #include "ui/cegui/pacenotes/PaceNoteListItem.h"
 #include "ui/cegui/widgets/RbrMultiColumnList.h"
+#include "GameSkin.h"
 
 namespace {
 
@@ -24,14 +25,7 @@ constexpr int kNotes = 2000;
 
 void startGui() {
     CEGUI::NullRenderer::bootstrapSystem().setDisplaySize(CEGUI::Sizef(1024, 768));
-    auto* provider = static_cast<CEGUI::DefaultResourceProvider*>(CEGUI::System::getSingleton().getResourceProvider());
-    const std::string data = std::string(KORVANE_GAME_DIR) + "/Plugins/Korvane/datafiles/";
-    for (const char* group : {"schemes", "imagesets", "fonts", "looknfeels"})
-        provider->setResourceGroupDirectory(group, data + group);
-    CEGUI::Scheme::setDefaultResourceGroup("schemes");
-    CEGUI::ImageManager::setImagesetDefaultResourceGroup("imagesets");
-    CEGUI::Font::setDefaultResourceGroup("fonts");
-    CEGUI::WidgetLookManager::setDefaultResourceGroup("looknfeels");
+    useGameFolderResources();
     CEGUI::WindowFactoryManager::addFactory<CEGUI::TplWindowFactory<RbrMultiColumnList>>();
     CEGUI::SchemeManager::getSingleton().createFromFile("TaharezLook.scheme");
     CEGUI::WindowFactoryManager::getSingleton().addFalagardWindowMapping(

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ui/cegui/recce/ReccePanel.h"
+#include "GameSkin.h"
 
 namespace {
 
@@ -22,14 +23,7 @@ constexpr float kMetresPerFrame = 15.0f / 60.0f;
 
 void startGui() {
     CEGUI::NullRenderer::bootstrapSystem().setDisplaySize(CEGUI::Sizef(1024, 768));
-    auto* provider = static_cast<CEGUI::DefaultResourceProvider*>(CEGUI::System::getSingleton().getResourceProvider());
-    const std::string data = std::string(KORVANE_GAME_DIR) + "/Plugins/Korvane/datafiles/";
-    for (const char* group : {"schemes", "imagesets", "fonts", "looknfeels"})
-        provider->setResourceGroupDirectory(group, data + group);
-    CEGUI::Scheme::setDefaultResourceGroup("schemes");
-    CEGUI::ImageManager::setImagesetDefaultResourceGroup("imagesets");
-    CEGUI::Font::setDefaultResourceGroup("fonts");
-    CEGUI::WidgetLookManager::setDefaultResourceGroup("looknfeels");
+    useGameFolderResources();
     CEGUI::SchemeManager::getSingleton().createFromFile("TaharezLook.scheme");
     CEGUI::FontManager::getSingleton().createFromFile("DejaVuSans-10.font");
     CEGUI::System::getSingleton().getDefaultGUIContext().setDefaultFont("DejaVuSans-10");
