@@ -21,7 +21,6 @@ const std::string kProperties = "paceNoteRoot/root/PaceNoteProperties/clientWind
 // The plug-in's throttles and the GUI's time pulses run on the script's clock: only `wait` moves it.
 const std::string kOpen = "clock manual\nwindow\nload\nstage 41\nframes 1\ndblclick 500 400\nmove 505 400\nframes 1\n";
 
-std::string centre(const GuiWindow& w) { return std::to_string(w.x + w.w / 2) + " " + std::to_string(w.y + w.h / 2); }
 
 class EditorInput : public testing::Test {
 protected:
@@ -100,15 +99,15 @@ std::string typeLocation(const GuiTree& tree, const std::string& location) {
     return script + "type " + location + "\nframes 1\n";
 }
 
-std::string clickOn(const GuiTree& tree, const std::string& path) {
-    return "click " + centre(windowAt(tree, path)) + "\nmove 20 20\nframes 1\n";
-}
+// A click on the window, then the mouse away from it and a frame for the GUI to take it.
+std::string clickOn(const GuiWindow& w) { return "click " + centre(w) + "\nmove 20 20\nframes 1\n"; }
+std::string clickOn(const GuiTree& tree, const std::string& path) { return clickOn(windowAt(tree, path)); }
 
 // A note moved past its neighbour and applied stays the selected note after the list's re-sort: the
 // properties window shows it, not the note that came to its old row.
 TEST_F(EditorInput, AMovedNoteStaysSelectedAfterApply) {
     const GuiTree open = opened();
-    const std::string select = "click " + centre(rowAt(open, "300.0")) + "\nmove 20 20\nframes 1\n";
+    const std::string select = clickOn(rowAt(open, "300.0"));
     auto r = game.run(kOpen + select + "echo == selected\ngui\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     const GuiTree selected = guiTrees(r.out)["selected"];
@@ -140,7 +139,7 @@ int greenPixels(const GameFolder& game, const std::string& picture, const GuiWin
 // through Apply, Add and Delete: the cells shown anew from their rows keep the highlight.
 TEST_F(EditorInput, TheNoteAheadKeepsItsHighlightThroughApplyAddAndDelete) {
     const GuiTree open = opened();
-    const std::string select = "click " + centre(rowAt(open, "300.0")) + "\nmove 20 20\nframes 1\n";
+    const std::string select = clickOn(rowAt(open, "300.0"));
     auto r = game.run(kOpen + select + "echo == selected\ngui\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     const GuiTree selected = guiTrees(r.out)["selected"];
@@ -179,7 +178,7 @@ TEST_F(EditorInput, AfterAnotherPaceNotesFileTheNextClickedNoteIsEditedAndAddedA
         if (path.rfind(kList + "/clientWindow/", 0) == 0 && w.type == "TaharezLook/Combobox" && (!box || w.y < box->y))
             box = &w;
     ASSERT_NE(box, nullptr);
-    const std::string select = "click " + centre(rowAt(open, "300.0")) + "\nmove 20 20\nframes 1\n";
+    const std::string select = clickOn(rowAt(open, "300.0"));
     const std::string drop = "click " + std::to_string(box->x + 20) + " " + std::to_string(box->y + 10) + "\nframes 1\n";
     auto r = game.run(kOpen + select + drop + "echo == dropped\ngui\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
@@ -189,7 +188,7 @@ TEST_F(EditorInput, AfterAnotherPaceNotesFileTheNextClickedNoteIsEditedAndAddedA
         if (w.type == "ListItem" && w.text == "Copy.ini" && w.visible) copy = &w;
     ASSERT_NE(copy, nullptr) << r.out;
 
-    r = game.run(kOpen + select + drop + "click " + centre(*copy) + "\nmove 20 20\nframes 1\necho == chosen\ngui\n" +
+    r = game.run(kOpen + select + drop + clickOn(*copy) + "echo == chosen\ngui\n" +
                  select + "echo == clicked\ngui\n" + clickOn(open, kList + "/clientWindow/pnlCarPosition/btnAdd") +
                  "echo == added\ngui\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
@@ -206,7 +205,7 @@ TEST_F(EditorInput, AfterAnotherPaceNotesFileTheNextClickedNoteIsEditedAndAddedA
 // the stage.
 TEST_F(EditorInput, AddPreparesTheNoteAtTheCarOrAfterTheSelectedNoteWithinTheStage) {
     const GuiTree open = opened();
-    const std::string select = "click " + centre(rowAt(open, "300.0")) + "\nmove 20 20\nframes 1\n";
+    const std::string select = clickOn(rowAt(open, "300.0"));
     auto r = game.run(kOpen + select + "echo == selected\ngui\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     const GuiTree selected = guiTrees(r.out)["selected"];
@@ -233,7 +232,7 @@ TEST_F(EditorInput, AddPreparesTheNoteAtTheCarOrAfterTheSelectedNoteWithinTheSta
 // click on it selects its note again.
 TEST_F(EditorInput, AClickOnTheRowShownBeforeAddOrCancelSelectsItsNoteAgain) {
     const GuiTree open = opened();
-    const std::string select = "click " + centre(rowAt(open, "300.0")) + "\nmove 20 20\nframes 1\n";
+    const std::string select = clickOn(rowAt(open, "300.0"));
     auto r = game.run(kOpen + select + "echo == selected\ngui\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     const GuiTree selected = guiTrees(r.out)["selected"];

@@ -80,10 +80,9 @@ const GuiWindow& windowAt(const GuiTree& tree, const std::string& path) {
     return it->second;
 }
 
-std::string centre(const GuiTree& tree, const std::string& path) {
-    const GuiWindow& w = windowAt(tree, path);
-    return std::to_string(w.x + w.w / 2) + " " + std::to_string(w.y + w.h / 2);
-}
+std::string centre(const GuiWindow& w) { return std::to_string(w.x + w.w / 2) + " " + std::to_string(w.y + w.h / 2); }
+
+std::string centre(const GuiTree& tree, const std::string& path) { return centre(windowAt(tree, path)); }
 
 std::string click(const GuiTree& tree, const std::string& path) {
     return "click " + centre(tree, path) + "\nwait 400\nframes 1\n";

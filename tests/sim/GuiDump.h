@@ -28,6 +28,7 @@ std::map<std::string, GuiRows> guiRows(const std::string& out);
 // The window at `path`; throws when the tree has none.
 const GuiWindow& windowAt(const GuiTree& tree, const std::string& path);
 // "X Y" of the window's centre, for the script's mouse commands.
+std::string centre(const GuiWindow& w);
 std::string centre(const GuiTree& tree, const std::string& path);
 // Script lines: a click on the window's centre and the time and frame the GUI needs to take it.
 std::string click(const GuiTree& tree, const std::string& path);
