@@ -95,8 +95,15 @@ void RecceSession::setOn(bool value) {
 }
 
 bool RecceSession::keyDown(uint32_t code) {
-    const uint32_t toggle = keyCode(RecceKeySetting().read()).value_or(*keyCode(RecceKeySetting().defaultValue()));
-    if (code == toggle && available()) {
+    if (!available()) {
+        toggleKey_.reset();  // read again when the editor next opens on a stage
+        on();                // a recce whose conditions went away ends here
+        return false;
+    }
+    // The setting is a file read: once per opening, not at every key the player presses.
+    if (!toggleKey_)
+        toggleKey_ = keyCode(RecceKeySetting().read()).value_or(*keyCode(RecceKeySetting().defaultValue()));
+    if (code == *toggleKey_) {
         setOn(!on());
         return true;
     }

@@ -46,6 +46,7 @@ private:
     std::unique_ptr<RecceWriter> writer_;
     RecceBuilder builder_;
     RecceKeys keys_;
+    std::optional<uint32_t> toggleKey_;  // the "recceKey" setting while recce mode is available
     bool on_ = false;
     uint64_t revision_ = 0;
 };
