@@ -3,7 +3,7 @@
 // archive unpacked over it again, and the player's values are still there after a restart. The
 // simulator loads the native build of the plug-in in place of the archive's Windows DLL; everything
 // else under Plugins/Korvane comes from the archive. Run by `./dev test` after the package is built:
-//   KORVANE_ARCHIVE=build/Korvane.zip build/debug/tests/upgrade_tests
+//   ctest --preset upgrade   (after ./dev package; or KORVANE_ARCHIVE=build/Korvane.zip build/asan/tests/upgrade_tests)
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -7,7 +7,7 @@ foreach(v NATIVE_GAME WIN_SIM WIN_DLL WORK WINE)
   endif()
 endforeach()
 if(NOT EXISTS ${NATIVE_GAME}/korvane-sim OR NOT EXISTS ${NATIVE_GAME}/Maps/tracks.ini)
-  message(FATAL_ERROR "${NATIVE_GAME} has no simulator or demo stages: build the debug preset first")
+  message(FATAL_ERROR "${NATIVE_GAME} has no simulator or demo stages: build the debug (or asan) preset first")
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/GameFolder.cmake)
