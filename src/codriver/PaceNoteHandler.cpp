@@ -136,7 +136,7 @@ PaceNoteHandler::CalloutState PaceNoteHandler::calloutState() const {
             calloutAdjust_, calloutAdjustSticky_, soundIndex_, soundIndexSticky_, lastPosition_};
 }
 
-float PaceNoteHandler::aheadDistance(float speed, float leadTime) const {
+inline float PaceNoteHandler::aheadDistance(float speed, float leadTime) const {
     const float braking = std::fabs(calloutAdjust_) >= 0.01f ? speed * speed * 0.5f / calloutAdjust_ : 0.0f;
     const float ahead = (calloutTime_ + leadTime) * speed + braking + calloutDistance_;
     // A speed or lead time that is not a number must not pull every note of the stage in at once.
@@ -147,7 +147,7 @@ float PaceNoteHandler::aheadDistance(float speed, float leadTime) const {
 // What was said since the last report is no longer queued: the host's stage clock tells the time gone
 // by, and so does the way driven at the present speed, which keeps a clock that stands still (or runs
 // back in a replay) from holding the co-driver far ahead.
-void PaceNoteHandler::passTime(float location, float speed) {
+inline void PaceNoteHandler::passTime(float location, float speed) {
     if (speechLeft_ <= 0.0f) {
         // Nothing queued: the next sample starts the count afresh.
         speechLocation_ = location;
@@ -166,7 +166,7 @@ void PaceNoteHandler::passTime(float location, float speed) {
 
 // A co-driver reads the first notes while the car waits at the line (or has only just left it), so
 // they are said before the car is there however hard it launches.
-float PaceNoteHandler::readSpeed(const PaceNoteRecord* records, int count, float location, float speed) {
+inline float PaceNoteHandler::readSpeed(const PaceNoteRecord* records, int count, float location, float speed) {
     if (speed >= kStartReadSpeed) return speed;
     // The START note is looked for again only in another list or when it is no longer where it was, so
     // a stage without one is not searched at every report.
@@ -181,15 +181,18 @@ float PaceNoteHandler::readSpeed(const PaceNoteRecord* records, int count, float
     return kStartReadSpeed;
 }
 
-float PaceNoteHandler::leadWithSpeech(float leadTime, float readAhead) const {
+inline float PaceNoteHandler::leadWithSpeech(float leadTime, float readAhead) const {
     return leadTime + std::min(speechLeft_ + readAhead, kMaxSpeechAhead);
 }
 
 // A note the fixed timing would not call yet, read ahead by what is still being said and by the calls
 // that would pile up behind it; never by a muted co-driver, who says nothing.
-bool PaceNoteHandler::dueAhead(const PaceNoteRecord& record, const PaceNoteRecord* records, int count, float location,
+inline bool PaceNoteHandler::dueAhead(const PaceNoteRecord& record, const PaceNoteRecord* records, int count, float location,
                                float speed, float leadTime) {
-    const float extra = readAhead_.extraLead(records, count, int(&record - records), speed, kMaxSpeechAhead, *this);
+    // Already as far behind as it ever reads ahead: the calls piling up cannot add to it.
+    const float extra = speechLeft_ >= kMaxSpeechAhead
+                            ? 0.0f
+                            : readAhead_.extraLead(records, count, int(&record - records), speed, kMaxSpeechAhead, *this);
     const float readTo = location + aheadDistance(speed, leadWithSpeech(leadTime, extra));
     if (logging_) logLine(kHandle, "  read ahead to ", readTo);
     return record.location <= readTo && !isMuted();

@@ -96,12 +96,11 @@ const ReadAhead::Call& ReadAhead::lengths(const PaceNoteRecord& record, int inde
     return c;
 }
 
-float ReadAhead::extraLead(const PaceNoteRecord* records, int count, int index, float speed, float limit,
-                           const PaceNoteHandler& handler) {
+// Only a valid speed and limit are kept, so a kept result never answers for an invalid one.
+float ReadAhead::workOut(const PaceNoteRecord* records, int count, int index, float speed, float limit,
+                         const PaceNoteHandler& handler) {
     if (!(speed >= kSlowest) || !std::isfinite(speed) || !(limit > 0.0f)) return 0.0f;
     const PaceNoteRecord* first = records + index;
-    for (const Result& r : results_)
-        if (r.record == first && r.speed == speed && r.limit == limit) return r.extra;
 
     // The start of each call j from this record on must come by its note less the lead time and what
     // follows it; the calls before it are said first. The most any of them asks for is the answer.

@@ -16,7 +16,12 @@ public:
     // Seconds to add to the lead time of the record at `index` (of `count` records) at `speed` m/s, so
     // that the calls from it on do not pile up behind each other; 0 up to `limit`.
     float extraLead(const PaceNoteRecord* records, int count, int index, float speed, float limit,
-                    const PaceNoteHandler& handler);
+                    const PaceNoteHandler& handler) {
+        // Asked at every report: the answer kept for a car at a steady speed is found without a call.
+        for (const Result& r : results_)
+            if (r.record == records + index && r.speed == speed && r.limit == limit) return r.extra;
+        return workOut(records, count, index, speed, limit, handler);
+    }
     // Forgets every length and result (a new stage, new definitions, or the car went back).
     void clear();
 
@@ -29,6 +34,8 @@ private:
         float location = 0;
         float own = 0, follows = 0, andAfter = 0;
     };
+    float workOut(const PaceNoteRecord* records, int count, int index, float speed, float limit,
+                  const PaceNoteHandler& handler);
     const Call& lengths(const PaceNoteRecord& record, int index, const PaceNoteHandler& handler);
 
     static constexpr int kSlots = 64;

@@ -27,11 +27,6 @@ int16_t clampToValue(long v) {
 
 }  // namespace
 
-uint16_t PaceNoteRecord::id() const {
-    if (flags & StandardCall) return static_cast<uint16_t>((flags & ExtendedIdMask) >> ExtendedIdShift);
-    return type;
-}
-
 void PaceNoteRecord::setId(uint32_t newId) {
     type = static_cast<uint16_t>(newId & 0xFFFF);
     value = 0;

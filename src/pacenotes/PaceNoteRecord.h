@@ -50,8 +50,12 @@ struct PaceNoteRecord {
     static constexpr int ExtendedIdShift = 19;
     static constexpr uint32_t StandardCallKeyBit = 0x8000;
 
-    // The plug-in's identifier: bits 19-30 for an extended record, else `type`.
-    uint16_t id() const;
+    // The plug-in's identifier: bits 19-30 for an extended record, else `type`. Read for every note
+    // at every position report: kept inline.
+    uint16_t id() const {
+        if (flags & StandardCall) return static_cast<uint16_t>((flags & ExtendedIdMask) >> ExtendedIdShift);
+        return type;
+    }
     // Writes id as a plain record, then makes it extended when its definition names a standard call.
     void setId(uint32_t id);
 
