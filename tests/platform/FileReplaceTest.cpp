@@ -42,10 +42,12 @@ std::set<std::string> names(const std::string& folder) {
     return found;
 }
 
+#ifndef _WIN32  // only the test of a process dying mid-save uses it, and it forks
 bool replace(const std::string& target, const std::string& content) {
     FileReplacement file;
     return file.open(target.c_str()) && file.write(content.data(), content.size()) && file.commit();
 }
+#endif
 
 // A save as the track file's gets it: loaded (its stamp taken), backed up when asked, then replaced.
 struct Save {
