@@ -187,12 +187,13 @@ inline float PaceNoteHandler::leadWithSpeech(float leadTime, float readAhead) co
 
 // A note the fixed timing would not call yet, read ahead by what is still being said and by the calls
 // that would pile up behind it; never by a muted co-driver, who says nothing.
-inline bool PaceNoteHandler::dueAhead(const PaceNoteRecord& record, const PaceNoteRecord* records, int count, float location,
-                               float speed, float leadTime) {
+inline bool PaceNoteHandler::dueAhead(const PaceNoteRecord& record, const PaceNoteRecord* records, int count,
+                                      float location, float speed, float leadTime) {
     // Already as far behind as it ever reads ahead: the calls piling up cannot add to it.
+    const int index = int(&record - records);
     const float extra = speechLeft_ >= kMaxSpeechAhead
                             ? 0.0f
-                            : readAhead_.extraLead(records, count, int(&record - records), speed, kMaxSpeechAhead, *this);
+                            : readAhead_.extraLead(records, count, index, speed, kMaxSpeechAhead, *this);
     const float readTo = location + aheadDistance(speed, leadWithSpeech(leadTime, extra));
     if (logging_) logLine(kHandle, "  read ahead to ", readTo);
     return record.location <= readTo && !isMuted();
