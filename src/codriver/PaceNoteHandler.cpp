@@ -64,6 +64,20 @@ bool transparentToDistance(uint32_t id) {
            id == ids::PacenotesFile;
 }
 
+// Most of the stage behind the car is played: passed over this many notes at a time.
+constexpr int kPlayedBlock = 4;
+
+// The last played record of the run that starts at the played record r; lastBlock is the last record
+// that a whole block still follows. Blocks first, then single notes: a block that fails is not tried
+// again one note further on.
+inline PaceNoteRecord* lastPlayedOfRun(PaceNoteRecord* r, PaceNoteRecord* end, PaceNoteRecord* lastBlock) {
+    constexpr uint32_t played = PaceNoteRecord::Played;
+    static_assert(kPlayedBlock == 4, "a block is read as four notes");
+    while (r < lastBlock && (r[1].flags & r[2].flags & r[3].flags & r[4].flags & played)) r += kPlayedBlock;
+    while (r + 1 != end && (r[1].flags & played)) ++r;
+    return r;
+}
+
 // Index of a record inside the list, or -1 when it is not one of its records.
 int indexIn(const PaceNoteList& list, const PaceNoteRecord* record) {
     if (!record || record < list.begin() || record >= list.end()) return -1;
@@ -148,20 +162,19 @@ inline float PaceNoteHandler::aheadDistance(float speed, float leadTime) const {
 // by, and so does the way driven at the present speed, which keeps a clock that stands still (or runs
 // back in a replay) from holding the co-driver far ahead.
 inline void PaceNoteHandler::passTime(float location, float speed) {
-    if (speechLeft_ <= 0.0f) {
-        // Nothing queued: the next sample starts the count afresh.
-        speechLocation_ = location;
-        return;
-    }
+    const float moved = location - speechLocation_;
+    speechLocation_ = location;
+    // Nothing queued: the next sample starts the count afresh.
+    if (speechLeft_ <= 0.0f) return;
     const float clock = stageClock();
     float elapsed = 0.0f;
-    if (std::isfinite(clock) && clock > speechClock_) elapsed = clock - speechClock_;
-    const float moved = location - speechLocation_;
+    if (std::isfinite(clock)) {
+        if (clock > speechClock_) elapsed = clock - speechClock_;
+        speechClock_ = clock;
+    }
     if (moved > 0.0f && speed >= kSlowestForTime && std::isfinite(moved / speed))
         elapsed = std::max(elapsed, moved / speed);
     speechLeft_ = std::max(0.0f, speechLeft_ - elapsed);
-    if (std::isfinite(clock)) speechClock_ = clock;
-    speechLocation_ = location;
 }
 
 // A co-driver reads the first notes while the car waits at the line (or has only just left it), so
@@ -170,14 +183,13 @@ inline float PaceNoteHandler::readSpeed(const PaceNoteRecord* records, int count
     if (speed >= kStartReadSpeed) return speed;
     // The START note is looked for again only in another list or when it is no longer where it was, so
     // a stage without one is not searched at every report.
-    const bool found = startIndex_ < count && records[startIndex_].id() == ids::Start;
-    if (records != startList_ || count != startCount_ || (startIndex_ < count && !found)) {
+    const PaceNoteRecord* const end = records + count;
+    if (records != startList_ || count != startCount_ || (startNote_ != end && startNote_->id() != ids::Start)) {
         startList_ = records;
         startCount_ = count;
-        startIndex_ = 0;
-        while (startIndex_ < count && records[startIndex_].id() != ids::Start) ++startIndex_;
+        startNote_ = std::find_if(records, end, [](const PaceNoteRecord& r) { return r.id() == ids::Start; });
     }
-    if (startIndex_ >= count || !(std::fabs(records[startIndex_].location - location) <= kStartZone)) return speed;
+    if (startNote_ == end || !(std::fabs(startNote_->location - location) <= kStartZone)) return speed;
     return kStartReadSpeed;
 }
 
@@ -243,11 +255,10 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
     float calloutLocation = location + aheadDistance(speed, leadTime);
 
     PaceNoteRecord* const end = records + count;
+    PaceNoteRecord* const lastBlock = count > kPlayedBlock ? end - kPlayedBlock : records;
     for (PaceNoteRecord* r = records; r != end; ++r) {
         if (r->flags & PaceNoteRecord::Played) {
-            // Most of the stage behind the car is played: pass over it four notes at a time.
-            while (end - r > 4 && (r[1].flags & r[2].flags & r[3].flags & r[4].flags & PaceNoteRecord::Played))
-                r += 4;
+            r = lastPlayedOfRun(r, end, lastBlock);
             continue;
         }
         const uint32_t id = r->id();

@@ -109,8 +109,8 @@ private:
     float speechLocation_ = 0.0f;  // the car's location then
     ReadAhead readAhead_;
     const PaceNoteRecord* startList_ = nullptr;  // the list START was looked for in, its count and
-    int startCount_ = 0;                         // where it was found (the count when it has none)
-    int startIndex_ = 0;
+    int startCount_ = 0;                         // where it was found (the list's end when it has none)
+    const PaceNoteRecord* startNote_ = nullptr;
 
     HostListenerNode positionListener_;
     HostListenerNode gameModeListener_;
