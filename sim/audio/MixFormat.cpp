@@ -21,30 +21,30 @@ void toMixRate(const std::vector<float>& mono, int rate, std::vector<float>& out
 }
 
 std::vector<uint8_t> encodeWav(const std::vector<float>& mono, int rate) {
-    std::vector<uint8_t> w;
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    const uint32_t dataBytes = static_cast<uint32_t>(mono.size() * 2);
+    std::vector<uint8_t> w(44 + size_t(dataBytes));
+    size_t at = 0;
+    auto put = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) w[at++] = static_cast<uint8_t>(v >> (8 * i));
     };
-    auto put16 = [&](uint16_t v) {
-        w.push_back(static_cast<uint8_t>(v));
-        w.push_back(static_cast<uint8_t>(v >> 8));
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) w[at++] = static_cast<uint8_t>(t[i]);
     };
-    auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
-    uint32_t dataBytes = static_cast<uint32_t>(mono.size() * 2);
     tag("RIFF");
-    put32(36 + dataBytes);
+    put(36 + dataBytes, 4);
     tag("WAVE");
     tag("fmt ");
-    put32(16);
-    put16(1);  // PCM
-    put16(1);  // mono
-    put32(static_cast<uint32_t>(rate));
-    put32(static_cast<uint32_t>(rate) * 2);
-    put16(2);
-    put16(16);
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(static_cast<uint32_t>(rate), 4);
+    put(static_cast<uint32_t>(rate) * 2, 4);
+    put(2, 2);
+    put(16, 2);
     tag("data");
-    put32(dataBytes);
-    for (float v : mono) put16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.f, 1.f) * 32767))));
+    put(dataBytes, 4);
+    for (float v : mono)
+        put(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.f, 1.f) * 32767))), 2);
     return w;
 }
 

@@ -1,40 +1,18 @@
 #pragma once
 // The fake host's own layout for the unit tests: one image of values with a table of function pointers
-// and a page of patch sites, as far apart as the simulator keeps them. The plug-in knows none of it: it
-// reads them through the host profile that HostStandIn writes from these structs.
+// and a page of patch sites, as far apart as the simulator keeps them; the stage, replay, car and
+// dashboard objects are the simulator's own. The plug-in knows none of it: it reads them through the
+// host profile that HostStandIn writes from these structs.
 #include <cstdint>
 
+#include "../../../sim/host/HostObjects.h"
 #include "core/host/HostRecords.h"
-
-struct rbr::abi::HostStage {
-    HostPaceNoteTable paceNotes;
-    int32_t calloutSuspended;    // non-zero while callouts must not run
-    float length;                // metres
-    float referenceDistance;     // subtracted by the editor's jump from targets beyond it
-    int32_t number;              // map number
-    char variant[16];            // track variant suffix, possibly empty
-};
-
-struct rbr::abi::HostReplay {
-    int32_t state;               // 2 playing, 4 paused
-    float motion[4];
-    int32_t stageLoadWord;       // cleared by the plug-in at every stage load
-};
 
 namespace rbr::abi {
 
-struct HostCar {
-    float rawPosition;
-    float motion;                // above 0 while the car can be moved
-    int32_t state;               // 0 and 4 allow a jump
-    int32_t canReposition;
-    float speed;                 // metres per second
-    uint8_t damageBlock[96];
-};
-struct HostDashboard {
-    float miniDash[2];
-    float fullDash[2];
-};
+using HostCar = sim::CarRecord;
+using HostDashboard = sim::DashboardRecord;
+
 // The stand-in's functions, a table of pointers its profile reaches through ("-> +0").
 struct HostFunctions {
     void (*listenerInit)(HostListener* node);
