@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/GameMode.h"
 #include "core/Settings.h"
@@ -19,16 +20,12 @@ namespace rbr::pacenotes {
 namespace {
 
 constexpr const char* kHandle = "rbr::pacenotes::PaceNoteHandler::handle()";
-constexpr const char* kNext = "rbr::pacenotes::PaceNoteHandler::getNextCalloutPaceNote()";
-constexpr const char* kDistanceToNext = "rbr::pacenotes::PaceNoteHandler::getCallDistanceToNext()";
-constexpr const char* kDistanceCallId = "rbr::pacenotes::PaceNoteHandler::getDistanceCallId()";
 constexpr const char* kPlayIdSound = "rbr::pacenotes::PaceNoteHandler::playIdSound()";
 constexpr const char* kPlayDistanceSound = "rbr::pacenotes::PaceNoteHandler::playDistanceSound()";
 constexpr const char* kPlayModifierSound = "rbr::pacenotes::PaceNoteHandler::playModifierSound()";
 constexpr const char* kPlaySound = "rbr::pacenotes::PaceNoteHandler::playSound()";
 constexpr const char* kPlayLegacySound = "rbr::pacenotes::PaceNoteHandler::playLegacySound()";
 
-constexpr float kMaxLinkSearch = 1000.0f;
 // The co-driver reads at most this many seconds further ahead, whatever it thinks is still queued.
 constexpr float kMaxSpeechAhead = 8.0f;
 constexpr float kMaxSpeechQueued = 60.0f;
@@ -46,24 +43,6 @@ CalloutTiming timingSetting() {
 // Lines are composed only while logging is on, which it never is in the plug-in.
 bool loggingEnabled() { return LogLine().enabled; }
 
-std::string idName(uint32_t id) { return PaceNoteIds::instance().nameOf(id, "UNKNOWN"); }
-
-// Notes that never count as the next call when linking.
-bool skippedWhenLinking(uint32_t id) {
-    return id == ids::DistanceCall || ids::isMarker(id) || id == ids::CalloutAdjust || id == ids::Placeholder ||
-           id == ids::SoundFile || id == ids::SoundIndex || (id >= ids::Onto && id <= ids::StandardCall) ||
-           id == ids::RangesFile || id == ids::PacenotesFile;
-}
-
-// Notes that the search for a DISTANCE_CALL after a call walks over: every setting note, so a braking
-// deceleration between a call and its distance call does not drop the distance.
-bool transparentToDistance(uint32_t id) {
-    return ids::isMarker(id) || id == ids::Placeholder || id == ids::SoundFile || id == ids::SoundIndex ||
-           id == ids::CalloutAdjust ||
-           (id >= ids::CalloutTime && id <= ids::StandardCall) || id == ids::RangesFile ||
-           id == ids::PacenotesFile;
-}
-
 // Most of the stage behind the car is played: passed over this many notes at a time.
 constexpr int kPlayedBlock = 4;
 
@@ -76,12 +55,6 @@ inline PaceNoteRecord* lastPlayedOfRun(PaceNoteRecord* r, PaceNoteRecord* end, P
     while (r < lastBlock && (r[1].flags & r[2].flags & r[3].flags & r[4].flags & played)) r += kPlayedBlock;
     while (r + 1 != end && (r[1].flags & played)) ++r;
     return r;
-}
-
-// Index of a record inside the list, or -1 when it is not one of its records.
-int indexIn(const PaceNoteList& list, const PaceNoteRecord* record) {
-    if (!record || record < list.begin() || record >= list.end()) return -1;
-    return static_cast<int>(record - list.begin());
 }
 
 }  // namespace
@@ -150,17 +123,33 @@ PaceNoteHandler::CalloutState PaceNoteHandler::calloutState() const {
             calloutAdjust_, calloutAdjustSticky_, soundIndex_, soundIndexSticky_, lastPosition_};
 }
 
-inline float PaceNoteHandler::aheadDistance(float speed, float leadTime) const {
+inline float PaceNoteHandler::rawAheadDistance(float speed, float leadTime) const {
     const float braking = std::fabs(calloutAdjust_) >= 0.01f ? speed * speed * 0.5f / calloutAdjust_ : 0.0f;
-    const float ahead = (calloutTime_ + leadTime) * speed + braking + calloutDistance_;
+    return (calloutTime_ + leadTime) * speed + braking + calloutDistance_;
+}
+
+inline float PaceNoteHandler::aheadDistance(float speed, float leadTime) const {
+    const float ahead = rawAheadDistance(speed, leadTime);
     // A speed or lead time that is not a number must not pull every note of the stage in at once.
     if (!std::isfinite(ahead) || ahead < 0.0f) return 0.0f;
     return ahead;
 }
 
-// What was said since the last report is no longer queued: the host's stage clock tells the time gone
-// by, and so does the way driven at the present speed, which keeps a clock that stands still (or runs
-// back in a replay) from holding the co-driver far ahead.
+// The furthest the look-ahead could read at this report: at the start line's pace (or the car's, when
+// faster) with all it ever adds to the lead time; a note beyond it is not due, whatever is queued. That
+// holds only while the distance grows with speed and lead time (no negative time term or braking
+// deceleration): otherwise, or when it is not a number, there is no bound.
+inline float PaceNoteHandler::furthestAhead(float speed, float leadTime) const {
+    constexpr float kNone = std::numeric_limits<float>::infinity();
+    if (!(speed >= 0.0f) || !(calloutTime_ + leadTime >= 0.0f) || !(calloutAdjust_ > -0.01f)) return kNone;
+    const float reach = rawAheadDistance(std::max(speed, kStartReadSpeed), leadTime + kMaxSpeechAhead);
+    return std::isfinite(reach) ? std::max(reach, 0.0f) : kNone;
+}
+
+// What was said since the queue was last brought up to date is no longer queued: the host's stage clock
+// tells the time gone by, and so does the way driven at the present speed, which keeps a clock that
+// stands still (or runs back in a replay) from holding the co-driver far ahead. A second call at the
+// same report changes nothing.
 inline void PaceNoteHandler::passTime(float location, float speed) {
     const float moved = location - speechLocation_;
     speechLocation_ = location;
@@ -222,6 +211,19 @@ void PaceNoteHandler::speak(const void* bytes, uint32_t length) {
     speechLeft_ = std::min(speechLeft_ + static_cast<float>(sampleSeconds(bytes, length)), kMaxSpeechQueued);
 }
 
+// Moving backwards: what lies ahead is to be called again, but only once the car drives forward, not at
+// every report while it reverses.
+void PaceNoteHandler::goBack(PaceNoteList& list, float location) {
+    if (logging_) logLine(kHandle, "resetting from location ", location);
+    list.resetPlayedFrom(location);
+    if (timing_ == CalloutTiming::Ahead) {
+        // A jump stops what is being said; a reversing car calls nothing until it drives on.
+        speechLeft_ = 0.0f;
+        speechLocation_ = location;
+        readAhead_.clear();
+    }
+}
+
 void PaceNoteHandler::handle(float position, float location, float previousPosition) {
     std::optional<PaceNoteList> list = PaceNoteList::current();
     if (!list || list->count() == 0) return;
@@ -229,29 +231,30 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
     if (std::isnan(location)) return;
 
     if (previousPosition > position) {
-        // Moving backwards: what lies ahead is to be called again, but only once the car drives forward,
-        // not at every report while it reverses.
-        if (logging_) logLine(kHandle, "resetting from location ", location);
-        list->resetPlayedFrom(location);
-        if (timing_ == CalloutTiming::Ahead) {
-            // A jump stops what is being said; a reversing car calls nothing until it drives on.
-            speechLeft_ = 0.0f;
-            speechLocation_ = location;
-            readAhead_.clear();
-        }
+        goBack(*list, location);
         return;
     }
 
     PaceNoteRecord* const records = list->begin();
     const int count = list->count();
-    callFinish(records, count, location);
-
     const float leadTime = calloutLeadTime();
     abi::HostStage* stage = currentStage();
     const float speed = stage ? carSpeed(stage) : 0.0f;
     const bool ahead = timing_ == CalloutTiming::Ahead;
-    if (ahead) passTime(location, speed);
-    const float aheadSpeed = ahead ? readSpeed(records, count, location, speed) : speed;
+    // The speech queue is brought up to this report only where it is read or added to: a report with no
+    // note within the look-ahead's furthest reach reads no clock.
+    bool queueUpToDate = !ahead;
+    const auto bringQueueUpToDate = [&] {
+        if (queueUpToDate) return;
+        passTime(location, speed);
+        queueUpToDate = true;
+    };
+    if (PaceNoteRecord* finish = finishPassed(records, count, location)) {
+        bringQueueUpToDate();
+        callFinish(*finish);
+    }
+
+    float aheadSpeed = -1.0f;  // worked out only when a note may be due ahead
     float calloutLocation = location + aheadDistance(speed, leadTime);
 
     PaceNoteRecord* const end = records + count;
@@ -265,7 +268,12 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
         if (logging_) logLine(kHandle, "  location = ", location, "  pn->location = ", r->location, "  id = ", id);
         if (ids::isMarker(id)) continue;
         if (logging_) logLine(kHandle, "  paceNoteCalloutLocation = ", calloutLocation);
-        if (r->location > calloutLocation && !(ahead && dueAhead(*r, records, count, location, aheadSpeed, leadTime))) break;
+        if (r->location > calloutLocation) {
+            if (!ahead || !(r->location <= location + furthestAhead(speed, leadTime))) break;
+            bringQueueUpToDate();
+            if (aheadSpeed < 0.0f) aheadSpeed = readSpeed(records, count, location, speed);
+            if (!dueAhead(*r, records, count, location, aheadSpeed, leadTime)) break;
+        }
 
         r->flags |= PaceNoteRecord::Played;
         switch (id) {
@@ -294,6 +302,7 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
             case ids::Placeholder:
                 continue;
             default:
+                bringQueueUpToDate();
                 call(*r, location);
                 break;
         }
@@ -302,7 +311,7 @@ void PaceNoteHandler::handle(float position, float location, float previousPosit
     }
 }
 
-void PaceNoteHandler::callFinish(PaceNoteRecord* records, int count, float location) {
+PaceNoteRecord* PaceNoteHandler::finishPassed(PaceNoteRecord* records, int count, float location) const {
     PaceNoteRecord* behind = nullptr;
     if (logging_) {
         for (int i = count - 1; i >= 0; --i) {
@@ -319,10 +328,14 @@ void PaceNoteHandler::callFinish(PaceNoteRecord* records, int count, float locat
             records, end, [location](const PaceNoteRecord& r) { return r.location < location; });
         if (first != records) behind = first - 1;
     }
-    if (!behind || behind->id() != ids::Finish || behind->hasFlag(PaceNoteRecord::Played)) return;
-    behind->flags |= PaceNoteRecord::Played;
+    if (!behind || behind->id() != ids::Finish || behind->hasFlag(PaceNoteRecord::Played)) return nullptr;
+    return behind;
+}
+
+void PaceNoteHandler::callFinish(PaceNoteRecord& finish) {
+    finish.flags |= PaceNoteRecord::Played;
     if (!isMuted())
-        playIdSound(ids::Finish, behind->hasFlag(PaceNoteRecord::SoundFile) ? behind->soundIndex() : soundIndex_);
+        playIdSound(ids::Finish, finish.hasFlag(PaceNoteRecord::SoundFile) ? finish.soundIndex() : soundIndex_);
 }
 
 void PaceNoteHandler::call(PaceNoteRecord& record, float location) {
@@ -348,120 +361,6 @@ void PaceNoteHandler::call(PaceNoteRecord& record, float location) {
     } else if (next != ids::NoCall && !isMuted()) {
         playDistanceSound(next);
     }
-}
-
-PaceNoteRecord* PaceNoteHandler::getNextCalloutPaceNote(const PaceNoteRecord* record, bool allowNoLink) const {
-    if (!record) {
-        if (logging_) logLine(kNext, "pn is NULL");
-        return nullptr;
-    }
-    std::optional<PaceNoteList> list = PaceNoteList::current();
-    int at = list ? indexIn(*list, record) : -1;
-    if (!list || at < 0) {
-        if (logging_) logLine(kNext, "animSet is NULL");
-        return nullptr;
-    }
-    for (PaceNoteRecord* r = list->begin() + at + 1; r != list->end(); ++r) {
-        if (r->location - record->location > kMaxLinkSearch) {
-            if (logging_) logLine(kNext, "maximum distance exceeded");
-            return nullptr;
-        }
-        const uint32_t id = r->id();
-        if (logging_) logLine(kNext, "next pacenote id is ", id);
-        if (skippedWhenLinking(id)) continue;
-        config::PaceNoteDefinitionPtr definition = definitionOf(id);
-        if (!definition) {
-            if (logging_) logLine(kNext, "paceNote ptr is null for id ", id);
-            continue;
-        }
-        if (!definition->link.empty()) return r;
-        if (logging_) logLine(kNext, "pacenote with id ", id, " has no link");
-        if (!allowNoLink) return nullptr;
-    }
-    if (logging_) logLine(kNext, "no next callout pacenote found");
-    return nullptr;
-}
-
-float PaceNoteHandler::getCallDistanceToNext(const PaceNoteRecord* record) const {
-    if (!record) {
-        if (logging_) logLine(kDistanceToNext, "pacenote is NULL");
-        return 0.0f;
-    }
-    std::optional<PaceNoteList> list = PaceNoteList::current();
-    int at = list ? indexIn(*list, record) : -1;
-    if (!list || at < 0) {
-        if (logging_) logLine(kDistanceToNext, "animSet is NULL");
-        return 0.0f;
-    }
-    PaceNoteRecord* r = list->begin() + at;
-    if (r->id() != ids::DistanceCall) ++r;
-    for (; r != list->end(); ++r) {
-        const uint32_t id = r->id();
-        if (logging_) logLine(kDistanceToNext, "id of next pacenote is ", id, " at location ", r->location);
-        if (id == ids::DistanceCall) {
-            if (PaceNoteRecord* next = getNextCalloutPaceNote(r, true)) return next->location - r->location;
-            if (logging_)
-                logLine(kDistanceToNext, "no successor for pacenote with id ", ids::DistanceCall, " at location ",
-                        r->location);
-            return 0.0f;
-        }
-        if (!transparentToDistance(id)) return 0.0f;
-    }
-    return 0.0f;
-}
-
-uint32_t PaceNoteHandler::getDistanceCallId(const PaceNoteRecord* record, bool& isDistance) const {
-    uint32_t result = ids::NoCall;
-    isDistance = false;
-    if (!record) return result;
-    const char* flag[] = {"false", "true"};
-    const std::string name = logging_ ? idName(record->id()) : std::string();
-
-    float distance = getCallDistanceToNext(record);
-    isDistance = distance > 0.0f;
-    if (logging_)
-        logLine(kDistanceCallId, "distance for pacenote ", name, " at ", record->location, " is ", distance,
-                ", isDistance = ", flag[isDistance]);
-
-    PaceNoteRecord* next = nullptr;
-    if (!isDistance && !record->hasFlag(PaceNoteRecord::NoLink)) {
-        if (logging_) logLine(kDistanceCallId, "pacenote ", name, " is no distance or could link ");
-        next = getNextCalloutPaceNote(record, false);
-        if (next) {
-            distance = next->location - record->location;
-            if (logging_)
-                logLine(kDistanceCallId, "pacenote ", name, " has next callout pacenote ", idName(next->id()),
-                        " at distance ", distance);
-        }
-    }
-
-    distance = PaceNoteNumbers::instance().getNearestDistance(distance);
-    if (logging_) logLine(kDistanceCallId, "pacenote ", name, " has nearest call distance ", distance);
-    if (!isDistance && distance >= 30.0f) {
-        distance = 0.0f;
-        if (logging_) logLine(kDistanceCallId, "fixed call distance of pacenote ", name, " to ", distance);
-    }
-
-    if (distance > 0.0f) {
-        if (distance <= 10.0f) {
-            if (next) {
-                config::PaceNoteDefinitionPtr definition = definitionOf(next->id());
-                if (definition && !definition->link.empty())
-                    result = PaceNoteIds::instance().findId(definition->link).value_or(ids::NoCall);
-            }
-        } else if (distance < 30.0f) {
-            result = ids::And;
-        } else {
-            isDistance = true;
-            const uint32_t metres = static_cast<uint32_t>(std::floor(distance));
-            result = PaceNoteNumbers::instance().nameOf(metres).empty() ? uint32_t(ids::NoCall)
-                                                                         : ids::distanceId(metres);
-        }
-    }
-    if (logging_)
-        logLine(kDistanceCallId, "call id of pacenote ", name, " is ", result, PaceNoteIds::instance().nameOf(result),
-                " having a call distance of ", distance, " isDistance = ", flag[isDistance]);
-    return result;
 }
 
 void PaceNoteHandler::playIdSound(uint32_t id, int sampleIndex) {

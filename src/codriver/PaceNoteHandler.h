@@ -11,6 +11,8 @@
 
 namespace rbr::pacenotes {
 
+class PaceNoteList;
+
 // When a note becomes due: Fixed at speed x (lead time + the setting notes' terms); Ahead also adds the
 // time the samples already handed to the host's player still need, so thick notes are read earlier.
 enum class CalloutTiming { Ahead, Fixed };
@@ -75,18 +77,24 @@ public:
     // Read from the setting "calloutTiming" at creation and whenever a stage loads.
     CalloutTiming calloutTiming() const { return timing_; }
     void setCalloutTiming(CalloutTiming timing);
-    // Seconds the samples handed over still need, as the engine reckons it (Ahead only; 0 with Fixed).
+    // Seconds the samples handed over still need, as the engine reckoned it at the last report that
+    // called a note or had one within its furthest reach (Ahead only; 0 with Fixed).
     float speechLeft() const { return speechLeft_; }
 
 private:
+    void goBack(PaceNoteList& list, float location);
+    float rawAheadDistance(float speed, float leadTime) const;
     float aheadDistance(float speed, float leadTime) const;
+    float furthestAhead(float speed, float leadTime) const;
     void passTime(float location, float speed);
     float readSpeed(const PaceNoteRecord* records, int count, float location, float speed);
     float leadWithSpeech(float leadTime, float readAhead) const;
     bool dueAhead(const PaceNoteRecord& record, const PaceNoteRecord* records, int count, float location, float speed,
                   float leadTime);
     void speak(const void* bytes, uint32_t length);
-    void callFinish(PaceNoteRecord* records, int count, float location);
+    // The FINISH note the car has just passed, not yet called; null when there is none.
+    PaceNoteRecord* finishPassed(PaceNoteRecord* records, int count, float location) const;
+    void callFinish(PaceNoteRecord& finish);
     void call(PaceNoteRecord& record, float location);
 
     bool logging_;

@@ -177,6 +177,34 @@ TEST_F(WhenNotesAreDue, TheSpeechLeftDrainsWithTheClockOrTheWayDrivenAndMutingQu
     EXPECT_EQ(handler->speechLeft(), 0.0f);
 }
 
+// Over a stretch with no note within the look-ahead's furthest reach (45 m/s x (2 + 8) s = 450 m here)
+// the queue is not looked at; once a note comes within it, all the time gone by counts, by the clock or
+// by the way driven, so the far note is called at its lead time and not read ahead by a stale 1.5 s.
+TEST_F(WhenNotesAreDue, SpeechQueuedBeforeALongGapIsSaidByTheNextCall) {
+    struct Case {
+        const char* what;
+        bool clockRuns;
+    } cases[] = {{"the clock runs", true}, {"the clock stands still", false}};
+    for (const auto& c : cases) {
+        host.setNotes({note(ids::Start, 0), note(ids::FastRight, 100), note(ids::FastRight, 700)});
+        host.played.clear();
+        auto handler = handlerWith(CalloutTiming::Ahead);
+        host.image.stageClock = 8.0f;
+        host.report(80, 10);
+        ASSERT_FLOAT_EQ(handler->speechLeft(), 1.5f) << c.what;
+        float calledAt = -1;
+        for (float x = 81; x <= 700 && calledAt < 0; x += 1) {
+            if (c.clockRuns) host.image.stageClock = x / 10.0f;
+            host.report(x, 10);
+            if (x == 250) {
+                EXPECT_EQ(handler->speechLeft(), 0.0f) << c.what;
+            }
+            if (host.played.size() > 1) calledAt = x;
+        }
+        EXPECT_EQ(calledAt, 680) << c.what;
+    }
+}
+
 // A co-driver reads the first notes while the car waits at the line: its speed, 0, says nothing of how
 // soon it will be there. Standing anywhere else, nothing is read ahead.
 TEST_F(WhenNotesAreDue, TheFirstNotesAreReadWhileTheCarWaitsAtTheLine) {
