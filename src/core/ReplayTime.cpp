@@ -5,6 +5,7 @@
 #include "core/GameMode.h"
 #include "core/host/Host.h"
 #include "platform/Clock.h"
+#include "platform/FloatEnvironment.h"
 
 // The clocks the host imports are stdcall on 32-bit Windows.
 #if defined(_WIN32) && !defined(_WIN64)
@@ -20,8 +21,14 @@ namespace {
 using CounterFn = int32_t(KORVANE_WINAPI*)(int64_t*);
 using TickFn = uint32_t(KORVANE_WINAPI*)();
 
-int32_t KORVANE_WINAPI scaledCounterEntry(int64_t* out) { return timeScaler().scaledCounter(out); }
-uint32_t KORVANE_WINAPI scaledTickEntry() { return timeScaler().scaledTickCount(); }
+int32_t KORVANE_WINAPI scaledCounterEntry(int64_t* out) {
+    const platform::OwnFloatEnvironment floats;
+    return timeScaler().scaledCounter(out);
+}
+uint32_t KORVANE_WINAPI scaledTickEntry() {
+    const platform::OwnFloatEnvironment floats;
+    return timeScaler().scaledTickCount();
+}
 
 }  // namespace
 

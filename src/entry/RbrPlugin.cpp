@@ -8,6 +8,7 @@
 #include "core/host/Host.h"
 #include "core/host/HostBinding.h"
 #include "entry/Managers.h"
+#include "platform/FloatEnvironment.h"
 
 namespace rbr {
 
@@ -23,6 +24,7 @@ std::vector<std::unique_ptr<StatusPage>>& pages() {
 }
 
 void* RBR_THISCALL slotDestroy(abi::PluginObject* self, uint32_t flags) {
+    const platform::OwnFloatEnvironment floats;
     try {
         if (flags & 1u) delete pluginOf(self);
     } catch (...) {
@@ -33,12 +35,14 @@ void* RBR_THISCALL slotDestroy(abi::PluginObject* self, uint32_t flags) {
 const char* RBR_THISCALL slotName(abi::PluginObject*) { return "Korvane"; }
 
 void RBR_THISCALL slotDrawFrontEndPage(abi::PluginObject* self) {
+    const platform::OwnFloatEnvironment floats;
     try {
         if (RbrPlugin* plugin = pluginOf(self); plugin && plugin->page) plugin->page->draw();
     } catch (...) {
     }
 }
 
+// The slots that do nothing compute nothing either: no change of the floating-point control.
 void RBR_THISCALL slotNotify3(abi::PluginObject*) {}
 void RBR_THISCALL slotNotify4(abi::PluginObject*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
 void RBR_THISCALL slotNotify5(abi::PluginObject*, uint32_t) {}

@@ -7,12 +7,14 @@
 #include "core/WideText.h"
 #include "core/host/Host.h"
 #include "platform/Clock.h"
+#include "platform/FloatEnvironment.h"
 
 namespace rbr::repair {
 
 namespace {
 
 int32_t RBR_THISCALL tyreSeverity(abi::HostDamagedObject* self, const void* block) {
+    const platform::OwnFloatEnvironment floats;
     return block ? classifyMean(block, tyreBlockOffset(self->corner)) : D_FINE;
 }
 
@@ -21,6 +23,7 @@ void RBR_THISCALL tyreRepair(abi::HostDamagedObject* self, void* block) {
 }
 
 int32_t RBR_THISCALL wheelSeverity(abi::HostDamagedObject* self, const void* block) {
+    const platform::OwnFloatEnvironment floats;
     return block ? classifyMean(block, wheelBlockOffset(self->corner) + kWheelValuesOffset) : D_FINE;
 }
 

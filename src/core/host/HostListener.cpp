@@ -2,6 +2,7 @@
 
 #include "core/host/Host.h"
 #include "core/host/HostCall.h"
+#include "platform/FloatEnvironment.h"
 
 namespace rbr {
 
@@ -27,6 +28,7 @@ void HostListenerNode::unlink() {
 
 // The node belongs to its owner's object, so the host dropping it only takes it out of its list.
 void RBR_THISCALL HostListenerNode::slotDestroy(abi::HostListener* self) {
+    const platform::OwnFloatEnvironment floats;
     try {
         static_cast<HostListenerNode*>(self)->unlink();
     } catch (...) {
@@ -34,6 +36,7 @@ void RBR_THISCALL HostListenerNode::slotDestroy(abi::HostListener* self) {
 }
 
 void RBR_THISCALL HostListenerNode::slotInvoke(abi::HostListener* self, void* argument) {
+    const platform::OwnFloatEnvironment floats;
     try {
         auto* node = static_cast<HostListenerNode*>(self);
         if (node->callback) node->callback(argument);

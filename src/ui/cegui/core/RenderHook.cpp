@@ -1,6 +1,7 @@
 #include "ui/cegui/core/RenderHook.h"
 
 #include "core/host/Host.h"
+#include "platform/FloatEnvironment.h"
 #include "ui/cegui/core/PaceNoteUiManager.h"
 
 namespace rbr::ui::cegui {
@@ -15,9 +16,10 @@ FrameCall& previousTarget() {
 }
 
 // Runs in place of the host's call, on the host's object, which goes on to the previous target.
-// Nothing may leave it towards the host.
+// Nothing may leave it towards the host, and the host's own drawing goes on under its floating-point control.
 void RBR_THISCALL frameFunction(abi::HostFrameObject* self) {
     try {
+        const platform::OwnFloatEnvironment floats;
         PaceNoteUiManager::getInstance().drawFrame();
     } catch (...) {
     }

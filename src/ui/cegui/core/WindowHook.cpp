@@ -1,5 +1,6 @@
 #include "ui/cegui/core/WindowHook.h"
 
+#include "platform/FloatEnvironment.h"
 #include "platform/WindowMessages.h"
 
 namespace rbr::ui::cegui {
@@ -77,6 +78,7 @@ platform::MessageResult RBR_WINAPI WindowHook::hookedWindowProc(platform::Window
                                                                 platform::WParam wParam, platform::LParam lParam) {
     if (WindowHook* hook = activeHook()) {
         try {
+            const platform::OwnFloatEnvironment floats;
             hook->translate(message, wParam, lParam);
         } catch (...) {
             // The GUI's trouble is not the host's: the message still goes on.
