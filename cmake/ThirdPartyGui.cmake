@@ -37,9 +37,15 @@ set(_cegui_options
 set(_cegui_libs CEGUIDirect3D9Renderer-0_Static CEGUICoreWindowRendererSet_Static CEGUIExpatParser_Static
   CEGUISTBImageCodec_Static CEGUIBase-0_Static)
 
-string(SHA256 _tp_key "layout 3|${_tp_sha_freetype}|${_tp_sha_expat}|${_tp_sha_cegui}|\
+# The toolchain's code generation flags (the i686 build's SSE2) go into the library and its key; a
+# toolchain without any keeps the key it had.
+set(_tp_key_text "layout 3|${_tp_sha_freetype}|${_tp_sha_expat}|${_tp_sha_cegui}|\
 ${CMAKE_SYSTEM_PROCESSOR}|${CMAKE_C_COMPILER}|${CMAKE_C_COMPILER_VERSION}|${CMAKE_CXX_COMPILER}|\
 ${CMAKE_CXX_COMPILER_VERSION}|${_ft_options}|${_expat_options}|${_cegui_options}|${_cegui_libs}")
+if(KORVANE_TARGET_FLAGS)
+  string(APPEND _tp_key_text "|${KORVANE_TARGET_FLAGS}")
+endif()
+string(SHA256 _tp_key "${_tp_key_text}")
 string(SUBSTRING ${_tp_key} 0 16 _tp_key)
 if(DEFINED ENV{KORVANE_THIRD_PARTY_CACHE})
   set(_tp_cache_root $ENV{KORVANE_THIRD_PARTY_CACHE})
@@ -63,10 +69,13 @@ else()
   message(STATUS "GUI library: not cached yet, built into ${_tp_cache}")
   cmake_host_system_information(RESULT _tp_jobs QUERY NUMBER_OF_LOGICAL_CORES)
   # Source file names inside the libraries (exceptions carry them) name no folder of this machine.
-  set(_tp_map -ffile-prefix-map=${_tp_prefix}=third_party)
+  set(_tp_flags -ffile-prefix-map=${_tp_prefix}=third_party)
+  if(KORVANE_TARGET_FLAGS)
+    set(_tp_flags "${KORVANE_TARGET_FLAGS} ${_tp_flags}")
+  endif()
   set(_tp_common -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_INSTALL_PREFIX=${_tp_install} -DCMAKE_POLICY_DEFAULT_CMP0074=NEW -Wno-dev
-    -DCMAKE_C_FLAGS=${_tp_map} -DCMAKE_CXX_FLAGS=${_tp_map})
+    "-DCMAKE_C_FLAGS=${_tp_flags}" "-DCMAKE_CXX_FLAGS=${_tp_flags}")
   find_program(_tp_ccache ccache)
   if(_tp_ccache)
     list(APPEND _tp_common -DCMAKE_C_COMPILER_LAUNCHER=${_tp_ccache} -DCMAKE_CXX_COMPILER_LAUNCHER=${_tp_ccache})

@@ -97,9 +97,9 @@ std::unique_ptr<CodePatch> hostPatch(HostPatchSite site, const void* newBytes, s
     std::vector<int16_t> expected = e.bytes;
     if (e.pointsTo.given()) {
         const auto target = reinterpret_cast<uintptr_t>(resolve(e.pointsTo));
-        uint8_t bytes[sizeof target];
-        std::memcpy(bytes, &target, sizeof target);
-        expected.assign(bytes, bytes + sizeof bytes);
+        // The pointer's bytes as memory holds them (x86: low byte first).
+        expected.clear();
+        for (size_t i = 0; i < sizeof target; ++i) expected.push_back(int16_t(target >> (8 * i) & 0xFF));
     }
     return std::make_unique<CodePatch>(size, at, newBytes, std::move(expected));
 }
