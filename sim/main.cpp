@@ -15,6 +15,7 @@
 #include "script/DamageCommands.h"
 #include "script/EditorMenu.h"
 #include "host/Faults.h"
+#include "host/GamePrecision.h"
 #include "window/GameWindow.h"
 #include "host/EventHub.h"
 #include "host/HostFunctions.h"
@@ -45,6 +46,11 @@ const char* const kUsage =
     "--host-profile NAME (before the command): play the build of host profile NAME (\"standard\", the\n"
     "default, or \"second\"); \"unknown\" plays a build no profile knows, with every page of host memory\n"
     "inaccessible while the plug-in runs (its demo ends after the front-end page).\n"
+    "--load-first LIBRARY (before the command): load LIBRARY from the game folder before anything else, as\n"
+    "another mod or a wrapper of the game would be (libgcc_s_dw2-1.dll of a mod built with mingw).\n"
+    "--x87-precision BITS (before the command; the 32-bit x86 build only): make every call into the plug-in,\n"
+    "its loading too, at this x87 precision (24, 53 or 64 bits), as a Direct3D 9 game whose device was made\n"
+    "without FPU_PRESERVE runs it at 24 bits; the simulator's own work keeps its precision.\n"
     "--live: afterwards, play the session's callouts through the default audio output at real speed.\n";
 
 const char* const kAbout =
@@ -105,6 +111,27 @@ int runUnknownHost(sim::Script& script, std::istream& in, const std::string& sou
     return untouched ? code : sim::kExitFault;
 }
 
+// The options before the command: --host-profile NAME, --load-first LIBRARY, --x87-precision BITS.
+bool takeOptions(std::vector<std::string>& all, std::string& loadFirst) {
+    while (all.size() >= 2 && all[0].rfind("--", 0) == 0) {
+        if (all[0] == "--host-profile") {
+            sim::setHostProfileName(all[1]);
+        } else if (all[0] == "--load-first") {
+            loadFirst = all[1];
+        } else if (all[0] == "--x87-precision") {
+            long bits = 0;
+            if (!parseCount(all[1], 64, bits) || !sim::setGamePrecision(static_cast<int>(bits))) {
+                std::cerr << "korvane-sim: --x87-precision takes 24, 53 or 64, in the 32-bit x86 build only\n";
+                return false;
+            }
+        } else {
+            break;
+        }
+        all.erase(all.begin(), all.begin() + 2);
+    }
+    return true;
+}
+
 int finish(int code) {
     std::cout.flush();
     std::fflush(stdout);
@@ -133,10 +160,8 @@ int main(int argc, char** argv) {
         return sim::kExitOk;
     }
     std::vector<std::string> all(argv + std::min(argc, 1), argv + argc);
-    if (all.size() >= 2 && all[0] == "--host-profile") {
-        sim::setHostProfileName(all[1]);
-        all.erase(all.begin(), all.begin() + 2);
-    }
+    std::string loadFirst;
+    if (!takeOptions(all, loadFirst)) return sim::kExitUsage;
     command = all.empty() ? "" : all[0];
     std::vector<std::string> rest(all.begin() + std::min<size_t>(all.size(), 1), all.end());
     if (command == "write-host-profiles" && rest.size() == 1) {
@@ -186,6 +211,13 @@ int main(int argc, char** argv) {
     if (!sim::port::enterGameFolder()) {
         std::cerr << "korvane-sim: cannot change into the game folder\n";
         return sim::kExitScriptError;
+    }
+    if (!loadFirst.empty()) {
+        std::string error;
+        if (!sim::port::openModule(loadFirst, error)) {
+            std::cerr << "korvane-sim: " << error << "\n";
+            return sim::kExitScriptError;
+        }
     }
     if (!sim::placeHostMemory()) return sim::kExitScriptError;
     if (sim::playsUnknownHost()) return finish(runUnknownHost(script, *in, source));

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "host/Faults.h"
+#include "host/GamePrecision.h"
 #include "host/HostMemory.h"
 #include "core/GameMode.h"
 
@@ -71,6 +72,7 @@ void notify(HostListenerList& list, void* argument) {
                 reportFault("listener node without an invoke slot");
             } else {
                 try {
+                    const GamePrecision game;
                     node->slots->invoke(node, argument);
                 } catch (...) {
                     reportFault("an exception escaped from a listener into the host");

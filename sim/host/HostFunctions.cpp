@@ -9,6 +9,7 @@
 #include "host/EventHub.h"
 #include "world/Damage.h"
 #include "host/Faults.h"
+#include "host/GamePrecision.h"
 #include "window/HostFrame.h"
 #include "host/HostMemory.h"
 #include "world/ReplayClock.h"
@@ -38,6 +39,7 @@ void RBR_THISCALL frameDraw(rbr::abi::HostFrameObject* self) {
 }
 
 void callFrameSite() {
+    const GamePrecision game;
     if (code().frameDrawCall) code().frameDrawCall(&g_frameObject);
 }
 

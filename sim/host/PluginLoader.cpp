@@ -1,6 +1,7 @@
 #include "host/PluginLoader.h"
 
 #include "host/Faults.h"
+#include "host/GamePrecision.h"
 #include "host/MenuRecorder.h"
 #include "host/SystemPort.h"
 
@@ -28,6 +29,8 @@ bool loadPlugin(const std::string& path, std::string& error) {
         error = "the plug-in is already loaded";
         return false;
     }
+    // Its start-up at load runs as the game's thread is.
+    const GamePrecision game;
     if (!g_module) {
         g_module = port::openModule(path, error);
         if (!g_module) return false;
@@ -51,6 +54,7 @@ bool pluginLoaded() { return g_plugin != nullptr; }
 std::string pluginName() {
     if (!g_plugin || !g_plugin->slots->name) return "";
     const char* name = nullptr;
+    const GamePrecision game;
     guarded("name slot", [&] { name = g_plugin->slots->name(g_plugin); });
     return name ? name : "";
 }
@@ -61,6 +65,7 @@ bool callSlot(int slot, const std::vector<uint32_t>& args) {
     for (size_t i = 0; i < args.size() && i < 6; ++i) a[i] = args[i];
     PluginObject* p = g_plugin;
     const auto& s = *p->slots;
+    const GamePrecision game;
     guarded("slot", [&] {
         switch (slot) {
             case 0:

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/GamePrecision.h"
 #include "host/PluginLoader.h"
 #include "host/SystemPort.h"
 
@@ -27,7 +28,11 @@ bool printGuiTree(const Words& args, std::string& error) {
         return false;
     }
     auto entry = reinterpret_cast<GuiTreeFn>(pluginEntry(kGuiTreeExport));
-    const char* text = entry ? entry() : nullptr;
+    const char* text = nullptr;
+    if (entry) {
+        const GamePrecision game;
+        text = entry();
+    }
     if (!text || !*text) {
         std::printf("gui: not running\n");
     } else {
@@ -58,7 +63,11 @@ void addEditorCommands(Script& script) {
                        error = "the plug-in has no editor menu entry";
                        return false;
                    }
-                   const int code = entry(args[0].c_str(), args.size() > 1 ? args[1].c_str() : "");
+                   int code = 0;
+                   {
+                       const GamePrecision game;  // as the game runs the editor's own menu
+                       code = entry(args[0].c_str(), args.size() > 1 ? args[1].c_str() : "");
+                   }
                    static const char* const outcomes[] = {"done", "unknown action or argument", "failed",
                                                           "editor not available"};
                    std::printf("menu %s: %s\n", args[0].c_str(), code >= 0 && code <= 3 ? outcomes[code] : "?");

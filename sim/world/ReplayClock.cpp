@@ -6,6 +6,7 @@
 
 #include "world/Car.h"
 #include "host/EventHub.h"
+#include "host/GamePrecision.h"
 #include "host/HostMemory.h"
 #include "world/Session.h"
 
@@ -36,6 +37,7 @@ using TickFn = rbr::abi::TickCountFn;
 
 int64_t counterThrough(void* slot) {
     int64_t now = 0;
+    const GamePrecision game;  // the slot may hold the plug-in's clock
     if (slot) reinterpret_cast<CounterFn>(slot)(&now);
     return now;
 }
@@ -53,6 +55,7 @@ ReplaySound& replaySound() {
 void RBR_THISCALL replaySoundInvoke(rbr::abi::HostListener*, void*) {
     auto& s = replaySound();
     ++s.calls;
+    const GamePrecision game;
     if (void* slot = code().dllTickImport) s.lastTick = reinterpret_cast<TickFn>(slot)();
 }
 void RBR_THISCALL replaySoundDestroy(rbr::abi::HostListener*) {}

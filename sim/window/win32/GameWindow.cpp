@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/GamePrecision.h"
 #include "host/HostMemory.h"
 #include "window/PlayView.h"
 
@@ -108,8 +109,10 @@ bool createDevice(Window& w, std::string& error) {
     return true;
 }
 
+// The procedure installed may be the plug-in's.
 void dispatch(const MSG& message) {
     TranslateMessage(&message);
+    const GamePrecision game;
     DispatchMessageA(&message);
 }
 
@@ -169,6 +172,7 @@ bool sendMessage(uint32_t message, rbr::platform::WParam wParam, rbr::platform::
     if (!handle || !PostMessageA(handle, message, WPARAM(wParam), LPARAM(lParam))) return false;
     MSG posted;
     while (PeekMessageA(&posted, handle, message, message, PM_REMOVE)) {
+        const GamePrecision game;
         DispatchMessageA(&posted);
         if (posted.wParam == WPARAM(wParam) && posted.lParam == LPARAM(lParam)) break;
     }
