@@ -1,6 +1,7 @@
 # The demo stage driven by korvane-sim.exe under wine must give the same callouts.tsv as the Linux
 # simulator. Both run in fresh copies of the native game folder (its data, voice and demo stages).
-#   cmake -DNATIVE_GAME=... -DWIN_SIM=... -DWIN_DLL=... -DWORK=... -DWINE=... -P demo-compare.cmake
+#   cmake -DNATIVE_GAME=... -DWIN_SIM=... -DWIN_DLL=... -DWORK=... -DWINE=... [-DSIM_OPTIONS=...] -P demo-compare.cmake
+# SIM_OPTIONS: korvane-sim.exe's options before its command (a list), such as the game's x87 precision.
 foreach(v NATIVE_GAME WIN_SIM WIN_DLL WORK WINE)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "demo-compare.cmake needs -D${v}=...")
@@ -21,7 +22,7 @@ if(rc)
 endif()
 
 fresh_windows_game(${WORK}/windows ${WIN_SIM} ${WIN_DLL})
-execute_process(COMMAND ${WINE} ${WORK}/windows/korvane-sim.exe demo RESULT_VARIABLE rc
+execute_process(COMMAND ${WINE} ${WORK}/windows/korvane-sim.exe ${SIM_OPTIONS} demo RESULT_VARIABLE rc
   OUTPUT_FILE ${WORK}/windows.out ERROR_FILE ${WORK}/windows.err)
 if(rc)
   message(FATAL_ERROR "the demo under wine failed (${rc}): see ${WORK}/windows.err and windows.out")
@@ -38,7 +39,7 @@ foreach(t ${timelines})
   file(READ ${WORK}/windows/${t} windows)
   if(NOT linux STREQUAL windows)
     execute_process(COMMAND diff ${WORK}/linux/${t} ${WORK}/windows/${t})
-    message(FATAL_ERROR "${t} differs between Linux and wine")
+    message(FATAL_ERROR "${t} differs between Linux and wine ${SIM_OPTIONS}")
   endif()
   file(STRINGS ${WORK}/linux/${t} rows)
   list(LENGTH rows n)
@@ -50,4 +51,4 @@ if(longest LESS 3)
   message(FATAL_ERROR "the Linux demo called out nothing: ${WORK}/linux")
 endif()
 list(JOIN timelines " " names)
-message(STATUS "identical on Linux and under wine: ${names} (up to ${longest} lines)")
+message(STATUS "identical on Linux and under wine ${SIM_OPTIONS}: ${names} (up to ${longest} lines)")

@@ -2,10 +2,13 @@
 # wine must print the same output (the `gui` dumps among it) and leave the same track file and
 # backup. Frame times are the only lines that may differ.
 #   cmake -DNATIVE_GAME=... -DWIN_SIM=... -DWIN_DLL=... -DWORK=... -DWINE=... -DSCRIPT=... -DFILES=...
-#         -DTEXT_FILES=... -DEXPECT=... -DIGNORE=... -P gui-compare.cmake
-#         (the lists, EXPECT and IGNORE may be left out)
+#         -DTEXT_FILES=... -DINI_FILES=... -DINPUTS=... -DSIM_OPTIONS=... -DEXPECT=... -DIGNORE=...
+#         -P gui-compare.cmake   (the lists, EXPECT and IGNORE may be left out)
 # FILES: game-folder paths the scenario writes, compared byte for byte; TEXT_FILES: text files it writes,
-# compared line by line (Windows ends new text files' lines with CR LF). EXPECT: the start of a line the output
+# compared line by line (Windows ends new text files' lines with CR LF); INI_FILES: files the profile functions
+# write, compared line by line without the empty lines (wine's profile writer drops those between sections).
+# INPUTS: files the scenario reads, put beside it. SIM_OPTIONS: korvane-sim.exe's options before its command
+# (a list), such as the game's x87 precision. EXPECT: the start of a line the output
 # must hold (so that the scenario did what it is for on both sides). IGNORE: a regex of lines that may differ.
 include(${CMAKE_CURRENT_LIST_DIR}/GameFolder.cmake)
 require_definitions(gui-compare.cmake NATIVE_GAME WIN_SIM WIN_DLL WORK WINE SCRIPT)
@@ -13,11 +16,11 @@ get_filename_component(script ${SCRIPT} NAME)
 
 fresh_game(${WORK}/linux)
 file(COPY ${NATIVE_GAME}/Plugins/Korvane.so DESTINATION ${WORK}/linux/Plugins)
-file(COPY ${SCRIPT} DESTINATION ${WORK}/linux)
+file(COPY ${SCRIPT} ${INPUTS} DESTINATION ${WORK}/linux)
 run_on_display(${WORK}/linux ${WORK}/linux.out ./korvane-sim run ${script})
 fresh_windows_game(${WORK}/windows ${WIN_SIM} ${WIN_DLL})
-file(COPY ${SCRIPT} DESTINATION ${WORK}/windows)
-run_on_display(${WORK}/windows ${WORK}/windows.out ${WINE} korvane-sim.exe run ${script})
+file(COPY ${SCRIPT} ${INPUTS} DESTINATION ${WORK}/windows)
+run_on_display(${WORK}/windows ${WORK}/windows.out ${WINE} korvane-sim.exe ${SIM_OPTIONS} run ${script})
 
 foreach(side linux windows)
   file(STRINGS ${WORK}/${side}.out lines)
@@ -70,4 +73,19 @@ foreach(f ${TEXT_FILES})
     message(FATAL_ERROR "${f} is empty or differs between Linux and wine beyond its line ends")
   endif()
 endforeach()
-message(STATUS "${script}: the same output (${n} gui dumps) and files (${FILES} ${TEXT_FILES}) on Linux and under wine")
+foreach(f ${INI_FILES})
+  if(NOT EXISTS ${WORK}/linux/${f} OR NOT EXISTS ${WORK}/windows/${f})
+    message(FATAL_ERROR "${f} is missing on one side: ${WORK}/linux, ${WORK}/windows")
+  endif()
+  foreach(side linux windows)
+    file(READ ${WORK}/${side}/${f} text)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REGEX REPLACE "\n\n+" "\n" text "${text}")
+    string(REGEX REPLACE "^\n" "" ${side} "${text}")
+  endforeach()
+  if(linux STREQUAL "" OR NOT linux STREQUAL windows)
+    message(FATAL_ERROR "${f} is empty or differs between Linux and wine beyond line ends and empty lines")
+  endif()
+endforeach()
+message(STATUS "${script}: the same output (${n} gui dumps) and files (${FILES} ${TEXT_FILES} ${INI_FILES}) on Linux \
+and under wine ${SIM_OPTIONS}")

@@ -23,6 +23,7 @@
 #include "core/host/HostAbi.h"
 #include "editor/FileDialog.h"
 #include "editor/PaceNoteManager.h"
+#include "platform/FloatEnvironment.h"
 #include "repair/DamagedObjectManager.h"
 #include "ui/scripted/SimulatorCameraMenu.h"
 
@@ -139,6 +140,7 @@ int run(const std::string& action, const std::string& argument) {
 }  // namespace
 
 RBR_EXPORT int KorvaneSimulatorMenu(const char* action, const char* argument) {
+    const rbr::platform::OwnFloatEnvironment floats;
     try {
         return run(action ? action : "", argument ? argument : "");
     } catch (...) {

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "core/host/HostAbi.h"
+#include "platform/FloatEnvironment.h"
 #include "ui/cegui/core/WindowTree.h"
 
 RBR_EXPORT const char* KorvaneSimulatorGui() {
     static std::string text;
+    const rbr::platform::OwnFloatEnvironment floats;
     try {
         text = rbr::ui::cegui::windowTreeText();
     } catch (...) {
