@@ -41,11 +41,11 @@ void callFrameSite() {
     if (code().frameDrawCall) code().frameDrawCall(&g_frameObject);
 }
 
-int32_t realCounter(int64_t* out) {
+int32_t RBR_STDCALL realCounter(int64_t* out) {
     if (out) *out = clockNanos();  // 1 GHz counter
     return 1;
 }
 
-uint32_t realTickCount() { return static_cast<uint32_t>(clockNanos() / 1000000); }
+uint32_t RBR_STDCALL realTickCount() { return static_cast<uint32_t>(clockNanos() / 1000000); }
 
 }  // namespace sim

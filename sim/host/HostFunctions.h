@@ -16,7 +16,7 @@ void callFrameSite();
 
 // The host's two clocks as its import slots hold them: the performance counter (writes the count,
 // returns non-zero) and the millisecond tick count.
-int32_t realCounter(int64_t* out);
-uint32_t realTickCount();
+int32_t RBR_STDCALL realCounter(int64_t* out);
+uint32_t RBR_STDCALL realTickCount();
 
 }  // namespace sim

@@ -106,7 +106,7 @@ uint8_t* currentDamageBlock() {
     return g_car + (replay ? rbr::abi::kReplayDamageOffset : rbr::abi::kDrivingDamageOffset);
 }
 
-void damageContainerInit(HostDamageContainer* container) {
+void RBR_THISCALL damageContainerInit(HostDamageContainer* container) {
     container->damageBlock = nullptr;
     std::fill(std::begin(container->slots), std::end(container->slots), nullptr);
     for (int id = 0; id < rbr::abi::kDamageSlots; ++id) {
@@ -118,20 +118,20 @@ void damageContainerInit(HostDamageContainer* container) {
     }
 }
 
-void damageContainerDestroy(HostDamageContainer* container) {
+void RBR_THISCALL damageContainerDestroy(HostDamageContainer* container) {
     for (HostDamagedObject*& object : container->slots) {
         hostFree(object);
         object = nullptr;
     }
 }
 
-void tyreObjectInit(HostDamagedObject* object, int32_t partId, int32_t corner) {
+void RBR_THISCALL tyreObjectInit(HostDamagedObject* object, int32_t partId, int32_t corner) {
     object->slots = &kTyreSlots;
     object->partId = partId;
     object->corner = corner;
 }
 
-void wheelObjectInit(HostDamagedObject* object, int32_t partId, int32_t corner) {
+void RBR_THISCALL wheelObjectInit(HostDamagedObject* object, int32_t partId, int32_t corner) {
     object->slots = &kWheelSlots;
     object->partId = partId;
     object->corner = corner;

@@ -14,10 +14,10 @@ uint8_t* playerCarObject();
 uint8_t* currentDamageBlock();
 
 // Host functions.
-void damageContainerInit(rbr::abi::HostDamageContainer* container);
-void damageContainerDestroy(rbr::abi::HostDamageContainer* container);
-void tyreObjectInit(rbr::abi::HostDamagedObject* object, int32_t partId, int32_t corner);
-void wheelObjectInit(rbr::abi::HostDamagedObject* object, int32_t partId, int32_t corner);
+void RBR_THISCALL damageContainerInit(rbr::abi::HostDamageContainer* container);
+void RBR_THISCALL damageContainerDestroy(rbr::abi::HostDamageContainer* container);
+void RBR_THISCALL tyreObjectInit(rbr::abi::HostDamagedObject* object, int32_t partId, int32_t corner);
+void RBR_THISCALL wheelObjectInit(rbr::abi::HostDamagedObject* object, int32_t partId, int32_t corner);
 
 // Sets every damage value of the part (0 repaired .. 1 and more) in the current block. False for an
 // id the host has no part of.

@@ -31,8 +31,8 @@ struct Replay {
 };
 Replay g_replay;
 
-using CounterFn = int32_t (*)(int64_t*);
-using TickFn = uint32_t (*)();
+using rbr::abi::CounterFn;
+using TickFn = rbr::abi::TickCountFn;
 
 int64_t counterThrough(void* slot) {
     int64_t now = 0;

@@ -4,24 +4,18 @@
 
 #include "core/GameMode.h"
 #include "core/host/Host.h"
+#include "core/host/HostAbi.h"
 #include "platform/Clock.h"
-
-// The clocks the host imports are stdcall on 32-bit Windows.
-#if defined(_WIN32) && !defined(_WIN64)
-#define KORVANE_WINAPI __stdcall
-#else
-#define KORVANE_WINAPI
-#endif
 
 namespace rbr {
 
 namespace {
 
-using CounterFn = int32_t(KORVANE_WINAPI*)(int64_t*);
-using TickFn = uint32_t(KORVANE_WINAPI*)();
+using abi::CounterFn;
+using TickFn = abi::TickCountFn;
 
-int32_t KORVANE_WINAPI scaledCounterEntry(int64_t* out) { return timeScaler().scaledCounter(out); }
-uint32_t KORVANE_WINAPI scaledTickEntry() { return timeScaler().scaledTickCount(); }
+int32_t RBR_STDCALL scaledCounterEntry(int64_t* out) { return timeScaler().scaledCounter(out); }
+uint32_t RBR_STDCALL scaledTickEntry() { return timeScaler().scaledTickCount(); }
 
 }  // namespace
 

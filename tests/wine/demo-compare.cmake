@@ -1,4 +1,4 @@
-# The demo stage driven by korvane-sim.exe under wine64 must give the same callouts.tsv as the Linux
+# The demo stage driven by korvane-sim.exe under wine must give the same callouts.tsv as the Linux
 # simulator. Both run in fresh copies of the native game folder (its data, voice and demo stages).
 #   cmake -DNATIVE_GAME=... -DWIN_SIM=... -DWIN_DLL=... -DWORK=... -DWINE=... -P demo-compare.cmake
 foreach(v NATIVE_GAME WIN_SIM WIN_DLL WORK WINE)
@@ -24,7 +24,7 @@ fresh_windows_game(${WORK}/windows ${WIN_SIM} ${WIN_DLL})
 execute_process(COMMAND ${WINE} ${WORK}/windows/korvane-sim.exe demo RESULT_VARIABLE rc
   OUTPUT_FILE ${WORK}/windows.out ERROR_FILE ${WORK}/windows.err)
 if(rc)
-  message(FATAL_ERROR "the demo under wine64 failed (${rc}): see ${WORK}/windows.err and windows.out")
+  message(FATAL_ERROR "the demo under wine failed (${rc}): see ${WORK}/windows.err and windows.out")
 endif()
 
 # Every run's timeline (callouts-<n>.tsv) and the latest (callouts.tsv), byte for byte.
@@ -38,7 +38,7 @@ foreach(t ${timelines})
   file(READ ${WORK}/windows/${t} windows)
   if(NOT linux STREQUAL windows)
     execute_process(COMMAND diff ${WORK}/linux/${t} ${WORK}/windows/${t})
-    message(FATAL_ERROR "${t} differs between Linux and wine64")
+    message(FATAL_ERROR "${t} differs between Linux and wine")
   endif()
   file(STRINGS ${WORK}/linux/${t} rows)
   list(LENGTH rows n)
@@ -50,4 +50,4 @@ if(longest LESS 3)
   message(FATAL_ERROR "the Linux demo called out nothing: ${WORK}/linux")
 endif()
 list(JOIN timelines " " names)
-message(STATUS "identical on Linux and under wine64: ${names} (up to ${longest} lines)")
+message(STATUS "identical on Linux and under wine: ${names} (up to ${longest} lines)")

@@ -1,6 +1,6 @@
-# korvane-sim.exe's window under wine64 with the plug-in's GUI on its Direct3D 9 device: a double-click
-# opens the editor, the window hook hands every input message on to the host's procedure, and the
-# editor is in the frame that Direct3D 9 drew.
+# korvane-sim.exe's window under wine (wine64, or wine32 for i686) with the plug-in's GUI on its Direct3D 9
+# device: a double-click opens the editor, the window hook hands every input message on to the host's
+# procedure, and the editor is in the frame that Direct3D 9 drew.
 #   cmake -DNATIVE_GAME=... -DWIN_SIM=... -DWIN_DLL=... -DWORK=... -DWINE=... -DSCRIPT=... -DPNG_CHECK=...
 #         -P editor-window.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/GameFolder.cmake)

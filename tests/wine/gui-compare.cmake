@@ -1,5 +1,5 @@
 # A GUI scenario (the player's clicks and keys) run by the Linux simulator and by korvane-sim.exe under
-# wine64 must print the same output (the `gui` dumps among it) and leave the same track file and
+# wine must print the same output (the `gui` dumps among it) and leave the same track file and
 # backup. Frame times are the only lines that may differ.
 #   cmake -DNATIVE_GAME=... -DWIN_SIM=... -DWIN_DLL=... -DWORK=... -DWINE=... -DSCRIPT=... -DFILES=...
 #         -DTEXT_FILES=... -DEXPECT=... -DIGNORE=... -P gui-compare.cmake
@@ -29,7 +29,7 @@ foreach(side linux windows)
 endforeach()
 if(NOT linux STREQUAL windows)
   execute_process(COMMAND diff ${WORK}/linux.out ${WORK}/windows.out)
-  message(FATAL_ERROR "the output differs between Linux and wine64: ${WORK}/linux.out, ${WORK}/windows.out")
+  message(FATAL_ERROR "the output differs between Linux and wine: ${WORK}/linux.out, ${WORK}/windows.out")
 endif()
 if(DEFINED EXPECT)
   file(STRINGS ${WORK}/linux.out found REGEX "^${EXPECT}")
@@ -50,7 +50,7 @@ foreach(f ${FILES})
   file(SHA256 ${WORK}/linux/${f} a)
   file(SHA256 ${WORK}/windows/${f} b)
   if(NOT a STREQUAL b)
-    message(FATAL_ERROR "${f} differs between Linux and wine64")
+    message(FATAL_ERROR "${f} differs between Linux and wine")
   endif()
   if(EXISTS ${NATIVE_GAME}/${f})
     file(SHA256 ${NATIVE_GAME}/${f} before)
@@ -67,7 +67,7 @@ foreach(f ${TEXT_FILES})
   file(READ ${WORK}/windows/${f} b)
   string(REPLACE "\r\n" "\n" b "${b}")
   if(a STREQUAL "" OR NOT a STREQUAL b)
-    message(FATAL_ERROR "${f} is empty or differs between Linux and wine64 beyond its line ends")
+    message(FATAL_ERROR "${f} is empty or differs between Linux and wine beyond its line ends")
   endif()
 endforeach()
-message(STATUS "${script}: the same output (${n} gui dumps) and files (${FILES} ${TEXT_FILES}) on Linux and under wine64")
+message(STATUS "${script}: the same output (${n} gui dumps) and files (${FILES} ${TEXT_FILES}) on Linux and under wine")

@@ -1,4 +1,4 @@
-# korvane-sim.exe under wine64 as two builds of the game and as one no profile knows:
+# korvane-sim.exe under wine (wine64, or wine32 for i686) as two builds of the game and as one no profile knows:
 #   the second layout's demo writes the same timelines as the standard one;
 #   the unknown build's demo shows the "not supported" page, exits 0 and leaves host memory untouched.
 #   cmake -DNATIVE_GAME=... -DWIN_SIM=... -DWIN_DLL=... -DWORK=... -DWINE=... -P host-profiles.cmake

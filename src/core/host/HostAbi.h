@@ -8,12 +8,21 @@
 
 #if defined(_WIN32) && !defined(_WIN64)
 #define RBR_THISCALL __thiscall
+#define RBR_CDECL __cdecl
+#define RBR_STDCALL __stdcall
+#define RBR_FASTCALL __fastcall
 #define RBR_EXPORT extern "C" __declspec(dllexport)
 #elif defined(_WIN32)
 #define RBR_THISCALL
+#define RBR_CDECL
+#define RBR_STDCALL
+#define RBR_FASTCALL
 #define RBR_EXPORT extern "C" __declspec(dllexport)
 #else
 #define RBR_THISCALL
+#define RBR_CDECL
+#define RBR_STDCALL
+#define RBR_FASTCALL
 #define RBR_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
@@ -88,5 +97,9 @@ struct HostListenerList {
 // to its frame function, which must hand the same object on to the previous target.
 struct HostFrameObject;
 using FrameDrawFn = void(RBR_THISCALL*)(HostFrameObject* self);
+
+// ---- The host's clocks, as its import slots hold them (QueryPerformanceCounter, GetTickCount) ----
+using CounterFn = int32_t(RBR_STDCALL*)(int64_t* out);
+using TickCountFn = uint32_t(RBR_STDCALL*)();
 
 }  // namespace rbr::abi

@@ -8,16 +8,6 @@
 #include "core/host/HostBinding.h"
 #include "core/host/HostPlaces.h"
 
-#if defined(_WIN32) && !defined(_WIN64)
-#define RBR_CDECL __cdecl
-#define RBR_STDCALL __stdcall
-#define RBR_FASTCALL __fastcall
-#else
-#define RBR_CDECL
-#define RBR_STDCALL
-#define RBR_FASTCALL
-#endif
-
 namespace rbr {
 
 // The entry of `f` and, for thiscall on a host object, the object (else null); false when the

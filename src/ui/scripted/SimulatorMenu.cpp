@@ -1,5 +1,5 @@
 // The editor's menu actions for the host simulator's scripts, beside the windows the player clicks.
-// The Linux plug-in and the x86_64 DLL that korvane-sim.exe loads have this entry; the player's i686
+// The Linux plug-in and the test builds of the DLL that korvane-sim.exe loads have this entry; the player's
 // DLL exports RBR_CreatePlugin alone.
 //
 //   KorvaneSimulatorMenu(action, argument) -> 0 done, 1 unknown action or bad argument, 2 failed,

@@ -1,5 +1,5 @@
 // The GUI's window tree for the host simulator's `gui` command. Only the builds the simulator loads
-// (Linux, and x86_64 Windows under wine) have this entry; the player's DLL exports nothing but
+// (Linux, and the Windows test builds under wine) have this entry; the player's DLL exports nothing but
 // RBR_CreatePlugin.
 //
 //   KorvaneSimulatorGui() -> the tree text (see ui/cegui/WindowTree.h), empty while the GUI does not run;
