@@ -203,6 +203,17 @@ public:
         return true;
     }
 
+    bool startup(HostStartup entry, const std::string& value, std::string& error) {
+        uint64_t v = 0;
+        if (!number(value, v)) return fail(error, "a start-up entry is an offset from the executable");
+        if (!fitsHostAddress(v, addressBits_))
+            return fail(error, "the start-up entry " + value + " does not fit the plug-in's " + bitsText(addressBits_) +
+                                   " addresses");
+        profile_.startup[int(entry)] = static_cast<uintptr_t>(v);
+        profile_.hasStartup = true;
+        return true;
+    }
+
 private:
     static bool fail(std::string& error, const std::string& text) {
         error = text;
@@ -278,14 +289,8 @@ std::optional<HostProfile> parseHostProfile(const std::string& text, const std::
             ok = parser.patch(profile.patches[i], value, what);
         } else {
             const int i = indexOf(kStartupNames, key);
-            uint64_t v = 0;
             if (i < 0) return refuse("unknown start-up entry \"" + key + "\"");
-            if (!::rbr::number(value, v)) return refuse("a start-up entry is an offset from the executable");
-            if (!fitsHostAddress(v, addressBits))
-                return refuse("the start-up entry " + value + " does not fit the plug-in's " + bitsText(addressBits) +
-                              " addresses");
-            profile.startup[i] = static_cast<uintptr_t>(v);
-            profile.hasStartup = true;
+            ok = parser.startup(HostStartup(i), value, what);
         }
         if (!ok) return refuse(what);
     }
