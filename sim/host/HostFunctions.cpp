@@ -11,6 +11,7 @@
 #include "host/Faults.h"
 #include "window/HostFrame.h"
 #include "host/HostMemory.h"
+#include "host/StackCheck.h"
 #include "world/ReplayClock.h"
 #include "host/HostTexts.h"
 #include "audio/SoundPlayer.h"
@@ -38,7 +39,7 @@ void RBR_THISCALL frameDraw(rbr::abi::HostFrameObject* self) {
 }
 
 void callFrameSite() {
-    if (code().frameDrawCall) code().frameDrawCall(&g_frameObject);
+    if (code().frameDrawCall) checkedCall("the per-frame drawing call", code().frameDrawCall, &g_frameObject);
 }
 
 int32_t RBR_STDCALL realCounter(int64_t* out) {
