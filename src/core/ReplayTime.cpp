@@ -1,6 +1,7 @@
 #include "core/ReplayTime.h"
 
 #include <cmath>
+#include <mutex>
 
 #include "core/GameMode.h"
 #include "core/host/Host.h"
@@ -26,6 +27,9 @@ TimeScaler::TimeScaler() {
     counterFrequency_ = platform::performanceFrequency();
     lastCounter_ = counterSum_ = readCounter();
     lastTick_ = tickSum_ = readTick();
+    // The host's places are worked out at their first use: here, on the game thread, before the clocks are
+    // replaced and any host thread can call them.
+    (void)scalingFactor();
 }
 
 int64_t TimeScaler::readCounter() {
@@ -38,26 +42,32 @@ uint32_t TimeScaler::readTick() {
     return realTick_ ? reinterpret_cast<TickFn>(realTick_)() : platform::tickCount();
 }
 
-bool TimeScaler::scaling() const {
+float TimeScaler::scalingFactor() const {
     // The game mode is looked up on every read: its place may lie behind a host pointer.
-    return gameMode() == gamemode::Replay && speed_ > 0.0f && speed_ != 1.0f;
+    const float speed = this->speed();
+    return gameMode() == gamemode::Replay && speed > 0.0f && speed != 1.0f ? speed : 1.0f;
 }
 
 int32_t TimeScaler::scaledCounter(int64_t* out) {
+    const float factor = scalingFactor();
+    std::lock_guard<SpinLock> hold(counterLock_);
+    // Read inside the lock: a reading taken before another thread's later one would count backwards.
     const int64_t now = readCounter();
     int64_t delta = now - lastCounter_;
     lastCounter_ = now;
-    if (scaling()) delta = static_cast<int64_t>(static_cast<double>(speed_) * static_cast<double>(delta));
+    if (factor != 1.0f) delta = static_cast<int64_t>(static_cast<double>(factor) * static_cast<double>(delta));
     counterSum_ += delta;
     if (out) *out = counterSum_;
     return 1;
 }
 
 uint32_t TimeScaler::scaledTickCount() {
+    const float factor = scalingFactor();
+    std::lock_guard<SpinLock> hold(tickLock_);
     const uint32_t now = readTick();
     uint32_t delta = now - lastTick_;  // unsigned: a wrap still gives the true difference
     lastTick_ = now;
-    if (scaling()) delta = static_cast<uint32_t>(static_cast<double>(speed_) * delta);
+    if (factor != 1.0f) delta = static_cast<uint32_t>(static_cast<double>(factor) * delta);
     tickSum_ += delta;
     return tickSum_;
 }

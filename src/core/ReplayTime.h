@@ -2,10 +2,12 @@
 // Replay time control. The host's executable and its graphics DLL read the time through their import
 // slots of the performance counter and the tick count; pointing those four slots at scaled clocks
 // makes a replay play slower or faster. Also pausing a replay and moving a paused replay.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
 #include "core/CodePatch.h"
+#include "core/SpinLock.h"
 #include "core/host/HostRecords.h"
 
 namespace rbr {
@@ -15,10 +17,13 @@ public:
     // Starts both sums at the real clocks. Installs nothing: timeScaler() does that for the instance.
     TimeScaler();
 
-    void setSpeed(float factor) { speed_ = factor; }
-    float speed() const { return speed_; }
+    void setSpeed(float factor) { speed_.store(factor, std::memory_order_relaxed); }
+    float speed() const { return speed_.load(std::memory_order_relaxed); }
 
-    // The replaced clocks: the real increments, scaled while the host is in a replay.
+    // The replaced clocks: the real increments, scaled while the host is in a replay. Any host thread may
+    // call them: each clock reads the real one and updates its sums under its own lock, so a reader never
+    // sees half of a 64-bit sum (two stores on the 32-bit DLL), no increment is lost and a clock never goes
+    // back.
     int32_t scaledCounter(int64_t* out);
     uint32_t scaledTickCount();
 
@@ -28,9 +33,11 @@ public:
 private:
     int64_t readCounter();
     uint32_t readTick();
-    bool scaling() const;
+    // The speed to apply now: 1 outside a replay or for a speed that does not scale.
+    float scalingFactor() const;
 
-    float speed_ = 1.0f;
+    std::atomic<float> speed_{1.0f};
+    SpinLock counterLock_, tickLock_;
     int64_t lastCounter_ = 0, counterSum_ = 0, counterFrequency_ = 0;
     uint32_t lastTick_ = 0, tickSum_ = 0;
     // What the slots held before the patches: the real clocks the scaled ones read.

@@ -90,19 +90,27 @@ mount_root_for_install() {
   mounted "$ROOTFS/dev" || mount --rbind /dev "$ROOTFS/dev"
 }
 
+# wine32 and what its X11 driver and Direct3D (on Mesa's software OpenGL) need under a virtual display.
+ROOT_PACKAGES="wine wine32 xauth libgl1 libglx-mesa0 libgl1-mesa-dri libx11-6 libxext6 libxrender1 libxrandr2
+  libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1 libfreetype6 libfontconfig1"
+
 make_root() {
-  [[ -f "$ROOTFS/.complete" ]] && return 0
+  local want
+  want=$(echo $ROOT_PACKAGES)
+  [[ -f "$ROOTFS/.complete" && "$(cat "$ROOTFS/.complete")" == "$want" ]] && return 0
   command -v debootstrap >/dev/null || { DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null ||
     fail "cannot install debootstrap"; }
-  rm -rf "$ROOTFS"
-  echo "== i686: making the i386 Debian root with wine32 (once per machine, a few minutes)"
-  debootstrap --arch=i386 --variant=minbase bookworm "$ROOTFS" "$(mirror)" >"$CACHE/debootstrap.log" 2>&1 ||
-    fail "debootstrap failed: see $CACHE/debootstrap.log"
+  if [[ ! -x "$ROOTFS/usr/bin/apt-get" ]]; then
+    rm -rf "$ROOTFS"
+    echo "== i686: making the i386 Debian root with wine32 (once per machine, a few minutes)"
+    debootstrap --arch=i386 --variant=minbase bookworm "$ROOTFS" "$(mirror)" >"$CACHE/debootstrap.log" 2>&1 ||
+      fail "debootstrap failed: see $CACHE/debootstrap.log"
+  fi
   mount_root_for_install
-  in_root sh -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends wine wine32 xauth' \
+  in_root sh -c "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $want" \
     >"$CACHE/apt-wine.log" 2>&1 || fail "installing wine32 in the root failed: see $CACHE/apt-wine.log"
   in_root apt-get clean
-  touch "$ROOTFS/.complete"
+  echo "$want" >"$ROOTFS/.complete"
 }
 
 setup() {

@@ -10,6 +10,10 @@ if(NOT EXISTS ${NATIVE_GAME}/korvane-sim OR NOT EXISTS ${NATIVE_GAME}/Maps/track
   message(FATAL_ERROR "${NATIVE_GAME} has no simulator or demo stages: build the debug (or asan) preset first")
 endif()
 
+if(NOT EXISTS ${WIN_DLL})
+  message(FATAL_ERROR "no ${WIN_DLL}: the i686 demo runs with the player's DLL, which ./dev test unpacks there from build/Korvane.zip")
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/GameFolder.cmake)
 
 fresh_game(${WORK}/linux)

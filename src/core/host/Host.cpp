@@ -125,7 +125,12 @@ void reportRefusedPatch(HostPatchSite site, const std::string& feature) {
 abi::HostGame* hostGame() { return slot().game; }
 void setHostGame(abi::HostGame* game) { slot().game = game; }
 
-int32_t gameMode() { return read<int32_t>(HostValue::GameMode, 0); }
+// The replaced clocks read it from any host thread while the game thread writes it: one aligned load, never
+// a value the compiler may read twice or in parts.
+int32_t gameMode() {
+    const int32_t* at = hostValueAs<int32_t>(HostValue::GameMode);
+    return at ? __atomic_load_n(at, __ATOMIC_RELAXED) : 0;
+}
 abi::HostStage* currentStage() { return read<abi::HostStage*>(HostValue::CurrentStage, nullptr); }
 abi::HostPaceNoteTable* stagePaceNotes() { return hostValueAs<abi::HostPaceNoteTable>(HostValue::StagePaceNotes); }
 float calloutLeadTime() { return read<float>(HostValue::CalloutLeadTime, 0.0f); }
