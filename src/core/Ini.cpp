@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <locale>
 #include <memory>
+#include <new>
 #include <sstream>
 
 #include "core/FilePath.h"
@@ -116,6 +117,19 @@ std::vector<std::string> listKeys(const std::string& file, const std::string& se
 }
 
 std::vector<std::string> listSections(const std::string& file) { return readNameList(file, nullptr); }
+
+std::optional<std::vector<std::string>> listAllSections(const std::string& file, uint32_t largestBuffer) {
+    const std::string path = fullPath(file);
+    // 32-bit sizes on every build: a doubled size_t of a 32-bit build would wrap to 0 and loop for ever.
+    for (uint32_t size = uint32_t(kListBufferSize);; size *= 2) {
+        if (size > largestBuffer) return std::nullopt;
+        std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
+        if (!buffer) return std::nullopt;
+        const uint32_t count = platform::getProfileString(nullptr, nullptr, "", buffer.get(), size, path.c_str());
+        if (count + 2 < size) return splitNameList(buffer.get(), count);
+        if (size > UINT32_MAX / 2) return std::nullopt;  // cut short, and no larger size to ask for
+    }
+}
 
 std::string formatBool(bool value) { return value ? "1" : "0"; }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Ini files through the private-profile functions. Nothing is cached: every read goes to the file
 // and every write straight into it. No primitive throws; failures give defaults or false.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@ namespace rbr::ini {
 
 inline constexpr size_t kValueBufferSize = 4096;        // values longer than 4095 characters are cut
 inline constexpr size_t kListBufferSize = 1024 * 1024;  // key and section lists
+// The largest buffer a whole list is read into: the profile functions take a 32-bit size.
+inline constexpr uint32_t kLargestListBuffer = uint32_t(1) << 31;
 
 // The absolute form of name against the current folder; empty in, empty out. When no absolute form
 // can be built and the file is missing: the host executable's folder and the last component of name.
@@ -26,6 +30,10 @@ bool writeTexts(const std::string& file, const std::vector<Write>& writes);
 bool fileExists(const std::string& file);
 std::vector<std::string> listKeys(const std::string& file, const std::string& section);
 std::vector<std::string> listSections(const std::string& file);
+// Every section name, however long the list: the buffer doubles from kListBufferSize up to
+// `largestBuffer` bytes. None when the list does not fit that or memory runs out.
+std::optional<std::vector<std::string>> listAllSections(const std::string& file,
+                                                        uint32_t largestBuffer = kLargestListBuffer);
 
 struct Vector3 {
     float x = 0, y = 0, z = 0;

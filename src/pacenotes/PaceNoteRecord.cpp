@@ -1,5 +1,6 @@
 #include "pacenotes/PaceNoteRecord.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -23,6 +24,25 @@ int16_t clampToValue(long v) {
     if (v < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
     if (v > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
     return static_cast<int16_t>(v);
+}
+
+// The hundredths of what the author typed, truncated toward zero. The float form of 32.1 lies a
+// little below it, by an amount that grows with the value: the shortest decimal that reads back as
+// the same float is what was typed, and its digits are cut exactly, on any floating-point unit.
+long typedHundredths(float x) {
+    if (!std::isfinite(x)) return 0;
+    if (std::fabs(x) >= 1e6f) return x < 0 ? -100000000L : 100000000L;  // far outside a value anyway
+    char text[64];  // the smallest float written out in full
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed);
+    if (r.ec != std::errc()) return 0;
+    const char* at = text;
+    const bool negative = *at == '-';
+    if (negative) ++at;
+    long hundredths = 0;
+    for (; at < r.ptr && *at != '.'; ++at) hundredths = hundredths * 10 + (*at - '0');
+    if (at < r.ptr) ++at;  // the point
+    for (int digit = 0; digit < 2; ++digit) hundredths = hundredths * 10 + (at < r.ptr ? *at++ - '0' : 0);
+    return negative ? -hundredths : hundredths;
 }
 
 }  // namespace
@@ -63,13 +83,7 @@ float PaceNoteRecord::calloutValue() const {
 
 void PaceNoteRecord::setCalloutValue(float x) {
     if (!isCalloutSettingId(id())) return;
-    // Truncated toward zero, but a value typed as 0.29 must not become 0.28 through its float form.
-    double scaled = static_cast<double>(x) * 100.0;
-    if (!std::isfinite(scaled)) scaled = 0.0;
-    scaled += scaled >= 0 ? 1e-4 : -1e-4;
-    if (scaled > 1e6) scaled = 1e6;
-    if (scaled < -1e6) scaled = -1e6;
-    value = clampToValue(static_cast<long>(std::trunc(scaled)));
+    value = clampToValue(typedHundredths(x));
 }
 
 uint32_t PaceNoteRecord::modifier() const {

@@ -1,9 +1,12 @@
 // A stand-in for the host executable: what the private copy must get right is reachable through
-// exported symbols (their offsets from the load address), and every pointer below needs a relocation.
+// exported symbols (their offsets from the load address), and every pointer below needs a relocation
+// (built once with them, and once without, fixed at its base as the host's era built executables).
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdlib>
+
+#include "core/host/HostAbi.h"
 
 using Ctor = void (*)();
 
@@ -40,13 +43,14 @@ __declspec(dllexport) void* fakeAllocate(uint32_t size) {
     ++fakeAllocations;
     return std::calloc(1, size);
 }
-__declspec(dllexport) void* fakeConstructGameState(void* self) {
+// The host's constructors: thiscall, as the copy's start-up calls them.
+__declspec(dllexport) void* RBR_THISCALL fakeConstructGameState(void* self) {
     *static_cast<uint32_t*>(self) = 0x6a6d5354;
     return self;
 }
 __declspec(dllexport) void fakeStartWith(void* state) { fakeStartedWith = state; }
 __declspec(dllexport) void fakeStart() { ++fakeStarts; }
-__declspec(dllexport) void* fakeConstructSettings(void* self, int setting) {
+__declspec(dllexport) void* RBR_THISCALL fakeConstructSettings(void* self, int setting) {
     fakeSettingSeen = setting;
     return self;
 }

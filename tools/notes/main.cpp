@@ -296,7 +296,13 @@ int importBtb(const Options& options) {
         error(trackPath, "has no \"Driveline\" pace notes to replace; nothing imported");
         return Problems;
     }
-    const auto read = rbr::pacenotes::file::BtbFile(fs::absolute(btbPath, ignored).string()).readRecords();
+    rbr::pacenotes::file::BtbReadResult read;
+    try {
+        read = rbr::pacenotes::file::BtbFile(fs::absolute(btbPath, ignored).string()).readRecords();
+    } catch (const rbr::Exception& e) {
+        error(btbPath, "Nothing imported: " + e.message() + ".");
+        return CannotRead;
+    }
     // Markers alone would leave the track with its markers only: every note gone.
     if (read.notes() == 0) {
         error(btbPath, read.droppedNotes

@@ -19,6 +19,7 @@ constexpr uint16_t kPe32Magic = 0x10b;
 constexpr uint16_t kPe32PlusMagic = 0x20b;
 constexpr uint32_t kImportDirectory = 1;
 constexpr uint32_t kRelocationDirectory = 5;
+constexpr uint16_t kRelocationsStripped = 0x0001;  // file header characteristics
 
 }  // namespace
 
@@ -31,9 +32,11 @@ std::optional<PeImage> PeImage::parse(const uint8_t* data, size_t size) {
     if (!read(data, size, 0, mz) || mz != kMzMagic || !read(data, size, 0x3c, peOffset)) return std::nullopt;
     if (!read(data, size, peOffset, signature) || signature != kPeSignature) return std::nullopt;
     const size_t fileHeader = size_t(peOffset) + 4;
-    uint16_t sectionCount = 0, optionalSize = 0, magic = 0;
-    if (!read(data, size, fileHeader + 2, sectionCount) || !read(data, size, fileHeader + 16, optionalSize))
+    uint16_t sectionCount = 0, optionalSize = 0, characteristics = 0, magic = 0;
+    if (!read(data, size, fileHeader + 2, sectionCount) || !read(data, size, fileHeader + 16, optionalSize) ||
+        !read(data, size, fileHeader + 18, characteristics))
         return std::nullopt;
+    image.relocationsStripped_ = (characteristics & kRelocationsStripped) != 0;
     const size_t optional = fileHeader + 20;
     if (!read(data, size, optional, magic)) return std::nullopt;
     if (magic != kPe32Magic && magic != kPe32PlusMagic) return std::nullopt;

@@ -30,6 +30,9 @@ public:
     uint32_t imageSize() const { return imageSize_; }
     const PeDirectory& imports() const { return imports_; }
     const PeDirectory& relocations() const { return relocations_; }
+    // False for a file built to run at its preferred base only: relocations stripped or none given
+    // (an MSVC executable of the host's era).
+    bool relocatable() const { return !relocationsStripped_ && relocations_.rva != 0 && relocations_.size != 0; }
     const std::vector<PeSection>& sections() const { return sections_; }
 
     // The section holding rva: virtual address <= rva < virtual address + virtual size (the raw size
@@ -50,6 +53,7 @@ private:
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
     bool is64_ = false;
+    bool relocationsStripped_ = false;
     uint64_t preferredBase_ = 0;
     uint32_t imageSize_ = 0;
     PeDirectory imports_;

@@ -1,6 +1,8 @@
 #pragma once
-// A private, relocated copy of the host executable for processes that have not loaded it: the copy's
-// address then stands in for the executable's load address.
+// A private copy of the host executable for processes that have not loaded it: the copy's address
+// then stands in for the executable's load address. A relocatable file is copied into fresh memory
+// and relocated; a file without relocations (as the host's era built executables) runs only at its
+// preferred base, so the system's mapping there is kept as the copy.
 #include <cstdint>
 #include <string>
 
@@ -27,8 +29,9 @@ struct StartupLayout {
 inline constexpr uint32_t kGameStateSize = 7120;
 inline constexpr uint32_t kSettingsObjectSize = 1120;
 
-// The copy of the PE file at `path`, relocated for its new address and with its imports resolved, or
-// null (nothing is left allocated then).
+// The copy of the PE file at `path`, relocated for its new address or kept at its base, with its
+// imports resolved; or null, with nothing left allocated or loaded (a file without relocations that
+// the system could not load at its base says so in the log).
 void* loadPrivateCopy(const std::string& path);
 
 // The first of path, "..\" + path, ... (nine candidates, zero to eight "..\" prefixes) that exists,

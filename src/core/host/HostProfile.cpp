@@ -79,9 +79,11 @@ bool equalsNoCase(const std::string& a, const std::string& b) {
            });
 }
 
+std::string bitsText(unsigned addressBits) { return std::to_string(addressBits) + "-bit"; }
+
 class Parser {
 public:
-    Parser(HostProfile& p) : profile_(p) {}
+    Parser(HostProfile& p, unsigned addressBits) : profile_(p), addressBits_(addressBits) {}
 
     // "module+offset -> +hop -> -hop"; the text between is free of other words.
     bool path(const std::string& text, HostPath& out, std::string& error) {
@@ -96,6 +98,10 @@ public:
         uint64_t offset = 0;
         if (plus == std::string::npos || plus == 0 || !number(trim(head.substr(plus + 1)), offset)) {
             error = "a location is written MODULE+OFFSET, e.g. exe+0x4a1c30, not \"" + head + "\"";
+            return false;
+        }
+        if (!fitsHostAddress(offset, addressBits_)) {
+            error = "the offset of \"" + head + "\" does not fit the plug-in's " + bitsText(addressBits_) + " addresses";
             return false;
         }
         const std::string module = trim(head.substr(0, plus));
@@ -123,7 +129,14 @@ public:
                 error = "a pointer step is written -> +OFFSET or -> -OFFSET, not \"" + hop + "\"";
                 return false;
             }
-            out.hop[out.hops++] = hop[0] == '-' ? -static_cast<intptr_t>(v) : static_cast<intptr_t>(v);
+            if (!fitsHostStep(v, hop[0] == '-', addressBits_)) {
+                error = "the pointer step \"" + hop + "\" does not fit the plug-in's " + bitsText(addressBits_) +
+                        " addresses (a step is signed)";
+                return false;
+            }
+            // Negated as an unsigned number: the most negative step has no positive counterpart.
+            const uintptr_t step = static_cast<uintptr_t>(v);
+            out.hop[out.hops++] = static_cast<intptr_t>(hop[0] == '-' ? uintptr_t(0) - step : step);
         }
         return true;
     }
@@ -190,6 +203,17 @@ public:
         return true;
     }
 
+    bool startup(HostStartup entry, const std::string& value, std::string& error) {
+        uint64_t v = 0;
+        if (!number(value, v)) return fail(error, "a start-up entry is an offset from the executable");
+        if (!fitsHostAddress(v, addressBits_))
+            return fail(error, "the start-up entry " + value + " does not fit the plug-in's " + bitsText(addressBits_) +
+                                   " addresses");
+        profile_.startup[int(entry)] = static_cast<uintptr_t>(v);
+        profile_.hasStartup = true;
+        return true;
+    }
+
 private:
     static bool fail(std::string& error, const std::string& text) {
         error = text;
@@ -201,19 +225,31 @@ private:
         return s;
     }
     HostProfile& profile_;
+    unsigned addressBits_;
 };
 
 }  // namespace
+
+bool fitsHostAddress(uint64_t offset, unsigned addressBits) {
+    return addressBits >= 64 || offset >> addressBits == 0;
+}
+
+bool fitsHostStep(uint64_t size, bool negative, unsigned addressBits) {
+    const uint64_t largest = uint64_t(1) << (addressBits - 1);  // of a negative step; one less when positive
+    return negative ? size <= largest : size < largest;
+}
 
 const char* hostValueName(HostValue v) { return kValueNames[int(v)]; }
 const char* hostFunctionName(HostFunction f) { return kFunctionNames[int(f)]; }
 const char* hostPatchSiteName(HostPatchSite s) { return kPatchNames[int(s)]; }
 const char* hostStartupName(HostStartup s) { return kStartupNames[int(s)]; }
 
-std::optional<HostProfile> parseHostProfile(const std::string& text, const std::string& file, std::string& error) {
+std::optional<HostProfile> parseHostProfile(const std::string& text, const std::string& file, std::string& error,
+                                            unsigned addressBits) {
     HostProfile profile;
     profile.file = file;
-    Parser parser(profile);
+    addressBits = std::min(addressBits, kHostAddressBits);  // no profile holds more than this build can
+    Parser parser(profile, addressBits);
     std::istringstream in(text);
     std::string line, section, what;
     int number = 0;
@@ -253,11 +289,8 @@ std::optional<HostProfile> parseHostProfile(const std::string& text, const std::
             ok = parser.patch(profile.patches[i], value, what);
         } else {
             const int i = indexOf(kStartupNames, key);
-            uint64_t v = 0;
             if (i < 0) return refuse("unknown start-up entry \"" + key + "\"");
-            if (!::rbr::number(value, v)) return refuse("a start-up entry is an offset from the executable");
-            profile.startup[i] = static_cast<uintptr_t>(v);
-            profile.hasStartup = true;
+            ok = parser.startup(HostStartup(i), value, what);
         }
         if (!ok) return refuse(what);
     }

@@ -81,8 +81,18 @@ const char* hostFunctionName(HostFunction f);
 const char* hostPatchSiteName(HostPatchSite s);
 const char* hostStartupName(HostStartup s);
 
-// The profile in `text`, or none with `error` = "FILE: line N: what is wrong".
-std::optional<HostProfile> parseHostProfile(const std::string& text, const std::string& file, std::string& error);
+// The plug-in's own address size, which every offset and pointer step of a profile must fit.
+inline constexpr unsigned kHostAddressBits = unsigned(sizeof(void*) * 8);
+
+// Whether an offset from a load address fits `addressBits`; whether a pointer step of that size and
+// sign (a signed offset) does.
+bool fitsHostAddress(uint64_t offset, unsigned addressBits);
+bool fitsHostStep(uint64_t size, bool negative, unsigned addressBits);
+
+// The profile in `text`, or none with `error` = "FILE: line N: what is wrong". Profiles are read for
+// the plug-in's address size; tests give another to see what a build of that size refuses.
+std::optional<HostProfile> parseHostProfile(const std::string& text, const std::string& file, std::string& error,
+                                            unsigned addressBits = kHostAddressBits);
 
 // Every "*.ini" of `folder`, in name order: the profiles read, and one error line per refused file.
 struct HostProfileSet {

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <limits>
 #include <locale>
-#include <memory>
+#include <new>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/trim.hpp>
@@ -17,7 +19,6 @@
 #include "core/Ini.h"
 #include "core/LanguageStrings.h"
 #include "pacenotes/PaceNoteList.h"
-#include "platform/Profile.h"
 
 namespace rbr::pacenotes::file {
 
@@ -67,35 +68,36 @@ bool parseDistance(const std::string& raw, float& value) {
     return true;
 }
 
-// Every section name of the file. The framework's list is cut at 1 MiB, which a file of some 140,000
-// notes passes: here the buffer grows until the whole list fits.
-std::vector<std::string> allSections(const std::string& file) {
-    const std::string path = ini::fullPath(file);
-    for (size_t size = ini::kListBufferSize;; size *= 2) {
-        if (size > UINT32_MAX) return {};
-        std::unique_ptr<char[]> buffer(new char[size]);
-        const uint32_t count =
-            platform::getProfileString(nullptr, nullptr, "", buffer.get(), uint32_t(size), path.c_str());
-        if (count + 2 >= size) continue;  // cut short
-        std::vector<std::string> names;
-        for (size_t at = 0; at < count && buffer[at];) {
-            names.emplace_back(buffer.get() + at);
-            at += names.back().size() + 1;
-        }
-        return names;
-    }
-}
-
-// Indices of the sections "P<n>" the file has (section names compare ignoring case).
+// Indices of the sections "P<n>" the file has (section names compare ignoring case). The framework's
+// list of names is cut at 1 MiB, which a file of some 140,000 notes passes: here it is read whole.
 std::set<uint64_t> recordSections(const std::string& file) {
+    const std::optional<std::vector<std::string>> names = ini::listAllSections(file);
+    if (!names)
+        throw Exception("rbr::pacenotes::file::BtbFile::readRecords()",
+                        rbr::translate("ReadBtbTooLarge", rbr::mainStringsFile()));
     std::set<uint64_t> indices;
-    for (const std::string& name : allSections(file)) {
+    for (const std::string& name : *names) {
         if (name.size() < 2 || name.size() > 11 || (name[0] != 'P' && name[0] != 'p')) continue;
         if (name.size() > 2 && name[1] == '0') continue;  // "P05" is not the section of record 5
         if (name.find_first_not_of("0123456789", 1) != std::string::npos) continue;
         indices.insert(std::stoull(name.substr(1)));
     }
     return indices;
+}
+
+// Whether the reader can list the sections of a file of `records` notes: "PACENOTES" and "P0" ...
+// "P<records - 1>", each with its zero, the list's closing zero and the byte it keeps spare.
+bool listable(size_t records) {
+    uint64_t bytes = sizeof "PACENOTES" + 2;
+    uint64_t from = 0, to = 10;
+    for (uint64_t digits = 1; from < records && bytes < ini::kLargestListBuffer; ++digits, from = to, to *= 10)
+        bytes += (std::min<uint64_t>(records, to) - from) * (digits + 2);
+    return bytes < ini::kLargestListBuffer;
+}
+
+[[noreturn]] void refuseTooMany() {
+    throw Exception("rbr::pacenotes::file::BtbFile::write()",
+                    rbr::translate("BtbTooManyNotes", rbr::mainStringsFile()));
 }
 
 }  // namespace
@@ -107,10 +109,22 @@ size_t BtbReadResult::notes() const {
 // One write per key rewrites the whole file each time: quadratic in the notes. The keys are
 // gathered here and written in one pass.
 void BtbFile::write(const RecordSpan& records) {
+    // A file the reader could not list would be written and never read back.
+    if (!listable(records.size())) refuseTooMany();
     pending_.clear();
-    pending_.reserve(1 + 3 * records.size());
-    ExportFile::write(records);
-    const bool written = ini::writeTexts(path(), pending_);
+    bool written = false;
+    try {
+        pending_.reserve(1 + 3 * records.size());
+        ExportFile::write(records);
+        written = ini::writeTexts(path(), pending_);
+    } catch (const std::bad_alloc&) {
+        // A 32-bit process runs out of room for the file's text long before the format's limit.
+        pending_ = {};
+        refuseTooMany();
+    } catch (const std::length_error&) {
+        pending_ = {};
+        refuseTooMany();
+    }
     pending_.clear();
     if (!written)
         throw Exception("rbr::pacenotes::file::BtbFile::write()",

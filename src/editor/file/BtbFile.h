@@ -26,7 +26,9 @@ public:
     using ExportFile::write;
 
     // Writes the file once with every key, giving the bytes that one write per key would give.
-    // Raises "NoPaceNotes" before the file is touched, "WriteIniFailed" when the write fails.
+    // Raises "NoPaceNotes" before the file is touched, "WriteIniFailed" when the write fails and
+    // "BtbTooManyNotes", leaving the file as it was, for a list whose section names could not be listed
+    // when the file is read, or whose text does not fit in memory.
     void write(const RecordSpan& records) override;
     void writeHeader(const RecordSpan& list) override;
     void writePaceNote(const PaceNoteRecord& record, size_t index) override;
@@ -39,7 +41,8 @@ public:
     BtbReadResult read();
     // Reads the records only: every "P" section from 0 to "count" - 1 that the file has. A "count"
     // beyond the sections that exist reads no further than they go; a record whose distance is not
-    // a finite number is dropped and counted.
+    // a finite number is dropped and counted. Raises "ReadBtbTooLarge" when the list of the file's
+    // section names does not fit the largest buffer.
     BtbReadResult readRecords() const;
 
 private:

@@ -85,6 +85,61 @@ TEST(HostProfile, ABadLineRefusesTheWholeProfile) {
     EXPECT_EQ(error.rfind("game.ini: line 3: a pe identity needs", 0), 0u) << error;
 }
 
+// A location, pointer step or start-up entry that the plug-in's addresses cannot hold is refused, not
+// cut to its low bits: as the 32-bit DLL reads a profile, and as a 64-bit build does.
+TEST(HostProfile, ValuesBeyondTheAddressSizeAreRefusedWithTheirLine) {
+    const struct {
+        unsigned bits;
+        const char* body;
+        const char* error;  // null: read
+    } cases[] = {
+        {32, "[values]\ngameMode = exe+0xffffffff\n", nullptr},
+        {32, "[values]\ngameMode = exe+0x100000000\n",
+         "game.ini: line 9: the offset of \"exe+0x100000000\" does not fit the plug-in's 32-bit addresses"},
+        {64, "[values]\ngameMode = exe+0x100000000\n", nullptr},
+        {32, "[values]\ngameMode = exe+0x10 -> +0x7fffffff -> -0x80000000\n", nullptr},
+        {32, "[values]\ngameMode = exe+0x10 -> +0x80000000\n",
+         "game.ini: line 9: the pointer step \"+0x80000000\" does not fit the plug-in's 32-bit addresses"},
+        {32, "[values]\ngameMode = exe+0x10 -> -0x80000001\n", "game.ini: line 9: the pointer step \"-0x80000001\""},
+        {64, "[values]\ngameMode = exe+0x10 -> +0x80000000 -> -0x8000000000000000\n", nullptr},
+        {64, "[values]\ngameMode = exe+0x10 -> +0x8000000000000000\n", "game.ini: line 9: the pointer step"},
+        {32, "[functions]\nalloc = exe+0x100000000 cdecl\n", "game.ini: line 9: the offset of \"exe+0x100000000\""},
+        {32, "[functions]\naddListener = exe+0x10 thiscall exe+0x20 -> +0x100000000\n", "game.ini: line 9: the pointer step"},
+        {32, "[patches]\nframeDrawCall = exe+0x10 pointer exe+0x1ffffffff\n", "game.ini: line 9: the offset of"},
+        {32, "[startup]\ninitterm = 0xffffffff\n", nullptr},
+        {32, "[startup]\ninitterm = 0x100000000\n",
+         "game.ini: line 9: the start-up entry 0x100000000 does not fit the plug-in's 32-bit addresses"},
+        {32, "[startup]\ninitterm = 4294967296\n", "game.ini: line 9: the start-up entry 4294967296 does not fit"},
+        {64, "[startup]\ninitterm = 0x100000000\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        if (c.bits > rbr::kHostAddressBits) continue;  // a 32-bit build reads at most 32
+        std::string error;
+        auto p = rbr::parseHostProfile(std::string(kIdentity) + c.body, "game.ini", error, c.bits);
+        if (!c.error) {
+            EXPECT_TRUE(p) << c.bits << " " << c.body << error;
+            continue;
+        }
+        EXPECT_FALSE(p) << c.bits << " " << c.body;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+    std::string error;
+    auto p = rbr::parseHostProfile(std::string(kIdentity) + "[values]\ngameMode = exe+0x10 -> -0x80000000\n",
+                                   "game.ini", error, 32);
+    ASSERT_TRUE(p) << error;
+    EXPECT_EQ(uint32_t(p->value(rbr::HostValue::GameMode).hop[0]), 0x80000000u);  // the step as 32-bit arithmetic sees it
+    if (rbr::kHostAddressBits == 64) {
+        p = rbr::parseHostProfile(std::string(kIdentity) + "[values]\ngameMode = exe+0x10 -> -0x8000000000000000\n",
+                                  "game.ini", error, 64);
+        ASSERT_TRUE(p) << error;
+        EXPECT_EQ(uint64_t(p->value(rbr::HostValue::GameMode).hop[0]), uint64_t(1) << 63);
+    }
+    // Without a size given, the build's own.
+    EXPECT_EQ(bool(rbr::parseHostProfile(std::string(kIdentity) + "[values]\ngameMode = exe+0x100000000\n",
+                                         "game.ini", error)),
+              sizeof(void*) == 8);
+}
+
 // Every pointer on a path is read on each use: a null one answers none, a moved object is followed.
 TEST(HostProfile, PathsAreResolvedOnEveryUseAndStopAtANullPointer) {
     testsupport::FakeHost host;

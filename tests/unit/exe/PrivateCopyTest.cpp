@@ -205,6 +205,32 @@ TEST(PeImage, RejectsWhatIsNoPeFileAndTruncatedHeaders) {
     EXPECT_FALSE(PeImage::parse(reinterpret_cast<const uint8_t*>(text), sizeof text));
 }
 
+// An executable built to run only at its base (relocations stripped, as linkers of the host's era
+// mark it, or no relocation directory) is not relocatable: its private copy is kept where it loads.
+TEST(PeImage, RelocatableOnlyWithARelocationDirectoryAndRelocationsNotStripped) {
+    const struct {
+        const char* what;
+        bool stripped;
+        bool directory;
+        bool relocatable;
+    } rows[] = {
+        {"relocations", false, true, true},
+        {"stripped", true, false, false},
+        {"no directory", false, false, false},
+        {"stripped with a directory", true, true, false},
+    };
+    for (bool is64 : {false, true}) {
+        for (const auto& row : rows) {
+            PeFixture pe(is64, is64 ? 0x140000000 : 0x400000);
+            pe.put16(0x44 + 18, uint16_t(0x0102 | (row.stripped ? 0x0001 : 0)));  // file header characteristics
+            if (row.directory) pe.addRelocationBlock(PeFixture::kData, {uint16_t((is64 ? 10 : 3) << 12)});
+            auto file = PeImage::parse(pe.bytes().data(), pe.bytes().size());
+            ASSERT_TRUE(file) << row.what;
+            EXPECT_EQ(file->relocatable(), row.relocatable) << row.what << (is64 ? " pe32+" : " pe32");
+        }
+    }
+}
+
 TEST(FindExecutable, TriesNineCandidatesUpwards) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("korvane-find-" + std::to_string(getpid()));

@@ -19,7 +19,8 @@ namespace {
 class BtbFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game.writeLanguage("strings.ini", "[STRINGS]\nWriteIniFailed=Cannot write the ini file\nNoPaceNotes=No pace notes\n");
+        game.writeLanguage("strings.ini", "[STRINGS]\nWriteIniFailed=Cannot write the ini file\nNoPaceNotes=No pace notes\n"
+                                          "BtbTooManyNotes=Too many notes\n");
         file = game.file("notes.ini");
     }
     std::string key(const std::string& section, const std::string& name) {
@@ -88,6 +89,24 @@ TEST_F(BtbFileTest, AFailedWriteRaisesWithTheWriteAsOrigin) {
     } catch (const rbr::Exception& e) {
         EXPECT_EQ(e.message(), "Cannot write the ini file");
         EXPECT_EQ(e.origin(), "rbr::pacenotes::file::BtbFile::write()");
+    }
+}
+
+// A list whose section names the reader could not list in its largest buffer (2 GiB) is refused before
+// the file is touched: from its count alone, so no record past the first is ever read here.
+TEST_F(BtbFileTest, AListTooLargeForTheFileIsRefusedBeforeTheFileIsTouched) {
+    writeIni("[PACENOTES]\ncount=1\n");
+    const PaceNoteRecord one = note(3, 1.0f);
+    // 205,326,796 is the first count whose "P0" ... names pass 2 GiB.
+    for (size_t count : {size_t(205'326'796), size_t(1'000'000'000), SIZE_MAX / 3 + 1, SIZE_MAX}) {
+        try {
+            BtbFile(file).write(rbr::pacenotes::file::RecordSpan(&one, count));
+            FAIL() << count << ": no exception";
+        } catch (const rbr::Exception& e) {
+            EXPECT_EQ(e.message(), "Too many notes") << count;
+            EXPECT_EQ(e.origin(), "rbr::pacenotes::file::BtbFile::write()");
+        }
+        EXPECT_EQ(game.read("notes.ini"), "[PACENOTES]\ncount=1\n") << count;
     }
 }
 
@@ -188,6 +207,10 @@ TEST_F(BtbFileTest, RecordsPastAMegabyteOfSectionNamesAreRead) {
     writeIni(text);
     ASSERT_GT(ini::listSections(file).size(), 1000u);
     ASSERT_LT(ini::listSections(file).size(), 1100u) << "the list of section names is no longer cut";
+    // The whole list, or none when it passes the largest buffer allowed: never a list cut short.
+    ASSERT_TRUE(ini::listAllSections(file));
+    EXPECT_EQ(ini::listAllSections(file)->size(), 1100u + 1 + kNotes);
+    EXPECT_FALSE(ini::listAllSections(file, uint32_t(ini::kListBufferSize)));
     const auto records = BtbFile(file).readRecords().records;
     ASSERT_EQ(records.size(), kNotes);
     EXPECT_EQ(records.back().location, float(kNotes - 1));

@@ -221,7 +221,7 @@ TEST_F(DefaultDefinitions, MainStringsHoldEveryProgramKey) {
     const char* keys[] = {
         "FileDontExist", "ReadDefinitionIniFile", "ReadDlsFailed", "BackupDlsFailed", "SaveDlsSucceeded",
         "SaveDlsFile", "ReadBtbFile", "ReadBtbSucceeded", "ReadBtbFailed", "SaveBtbFile", "SaveBtbSucceeded",
-        "SaveBtbFailed", "SaveTsvFile", "SaveTsvSucceeded", "SaveTsvFailed", "WriteIniFailed", "NoPaceNotes",
+        "SaveBtbFailed", "BtbTooManyNotes", "ReadBtbTooLarge", "SaveTsvFile", "SaveTsvSucceeded", "SaveTsvFailed", "WriteIniFailed", "NoPaceNotes",
         "OpenFileFailed", "WriteFileFailed", "UNKNOWN", "Location", "Id", "Name", "Translation", "Modifier",
         "NoLink", "Sticky", "CalloutValue", "Category", "File", "SaveAsBtb", "ExportToTsv", "ReadFromBtb",
         "RemoveAll", "Settings", "ShowPaceNotes3D", "ShowPaceNotes", "ShowDistance", "ShowDistanceCountdown",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "pacenotes/DefinitionStore.h"
@@ -129,6 +130,31 @@ TEST(PaceNoteRecord, CalloutValueIsHundredthsTruncated) {
     call.setCalloutValue(2.0f);
     EXPECT_EQ(call.value, 0);
     EXPECT_EQ(call.calloutValue(), 0.0f);
+}
+
+// Every value the spinner offers (-250 ... 250 in steps of 0.1, as typed, as its double steps reach
+// it, and every hundredth typed) stores exactly what was typed: the float form of 32.1 lies below it.
+TEST(PaceNoteRecord, CalloutValueStoresTheTypedHundredthsAcrossTheSpinnersRange) {
+    PaceNoteRecord r = record(ids::CalloutDistance);
+    double stepped = -250.0;
+    for (int tenths = -2500; tenths <= 2500; ++tenths, stepped += 0.1) {
+        for (double typed : {tenths / 10.0, tenths * 0.1, stepped}) {
+            r.setCalloutValue(float(typed));
+            ASSERT_EQ(r.value, tenths * 10) << typed;
+        }
+    }
+    for (int hundredths = -25000; hundredths <= 25000; ++hundredths) {
+        r.setCalloutValue(float(hundredths / 100.0));
+        ASSERT_EQ(r.value, hundredths) << hundredths / 100.0;
+        // A third decimal is cut, never rounded up into the next hundredth.
+        const double third = (hundredths + (hundredths < 0 ? -0.9 : 0.9)) / 100.0;
+        r.setCalloutValue(float(third));
+        ASSERT_EQ(r.value, hundredths) << third;
+    }
+    for (float odd : {std::nanf(""), HUGE_VALF, 1e-45f, -1e-30f}) {
+        r.setCalloutValue(odd);
+        EXPECT_EQ(r.value, 0) << odd;
+    }
 }
 
 TEST(PaceNoteRecord, Predicates) {
