@@ -4,11 +4,13 @@
 //   slot 5 (declared with one argument) is defined with two: pops 4 bytes too many
 //   slot 6 (declared with three) is defined with two: pops 4 bytes too few
 //   slot 7 ACTION (declared right): 1 links a game-mode node whose destructor takes no flag, 2 one whose
-//   invoke takes no argument, 3 one declared right; through the profile's host functions.
+//   invoke takes no argument, 3 one declared right, through the profile's host functions; 4 puts a window
+//   procedure defined with three arguments on the host's window.
 #include <windows.h>
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "core/host/HostAbi.h"
@@ -39,14 +41,20 @@ HostListener g_nodes[3] = {{&kDestroyWithoutFlag, nullptr, nullptr, nullptr, 0, 
                            {&kInvokeWithoutArgument, nullptr, nullptr, nullptr, 0, nullptr},
                            {&kRightSlots, nullptr, nullptr, nullptr, 0, nullptr}};
 
-// The host's list and functions, where its standard profile says.
-void linkNode(HostListener* node) {
+// The host as its standard profile describes it.
+std::optional<rbr::HostProfile> standardProfile() {
     std::ifstream in("Plugins/Korvane/hosts/standard.ini");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string error;
-    const auto profile = rbr::parseHostProfile(text, "standard.ini", error);
+    return rbr::parseHostProfile(text, "standard.ini", error);
+}
+
+uintptr_t hostBase() { return reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)); }
+
+void linkNode(HostListener* node) {
+    const auto profile = standardProfile();
     if (!profile) return;
-    const auto base = reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr));
+    const uintptr_t base = hostBase();
     using Init = void(RBR_CDECL*)(HostListener*);
     using Add = void(RBR_CDECL*)(HostListenerList*, HostListener*);
     auto init = reinterpret_cast<Init>(profile->function(rbr::HostFunction::ListenerInit).path.resolveFrom(base));
@@ -59,6 +67,22 @@ void linkNode(HostListener* node) {
     add(list, node);
 }
 
+// ---- the host's window ----
+WNDPROC g_previousProc = nullptr;
+
+LRESULT CALLBACK windowProcWithThree(HWND window, UINT message, WPARAM wParam) {
+    return CallWindowProcA(g_previousProc, window, message, wParam, 0);
+}
+
+void subclassWindow() {
+    const auto profile = standardProfile();
+    if (!profile) return;
+    auto* window = static_cast<HWND*>(profile->value(rbr::HostValue::MainWindow).resolveFrom(hostBase()));
+    if (!window || !*window) return;
+    g_previousProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(*window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&windowProcWithThree)));
+}
+
 // ---- the plug-in object ----
 void* RBR_THISCALL destroy(PluginObject* self, uint32_t) { return self; }
 const char* RBR_THISCALL name(PluginObject*) { return "StackProbe"; }
@@ -68,6 +92,7 @@ void RBR_THISCALL slot5WithTwo(PluginObject*, uint32_t, uint32_t) {}
 void RBR_THISCALL slot6WithTwo(PluginObject*, uint32_t, uint32_t) {}
 void RBR_THISCALL slot7(PluginObject*, uint32_t action, uint32_t, uint32_t, uint32_t) {
     if (action >= 1 && action <= 3) linkNode(&g_nodes[action - 1]);
+    if (action == 4) subclassWindow();
 }
 void RBR_THISCALL none3(PluginObject*, uint32_t, uint32_t, uint32_t) {}
 

@@ -1,7 +1,9 @@
 # korvane-sim.exe's stack check under wine32: a call across the boundary whose callee pops other than
 # its declared convention says is reported as a fault naming the call and the byte counts, and the run
 # ends with the fault exit code 3; calls declared right report nothing.
-#   cmake -DNATIVE_GAME=... -DWIN_SIM=... -DWIN_DLL=... -DPROBE_DLL=... -DWORK=... -DWINE=... -P stack-check.cmake
+#   cmake -DNATIVE_GAME=... -DWIN_SIM=... -DWIN_DLL=... -DPROBE_DLL=... -DWORK=... -DWINE=... [-DWINDOW=1]
+#         -P stack-check.cmake
+# With WINDOW the case of the window procedure alone, which needs a display (xvfb-run).
 include(${CMAKE_CURRENT_LIST_DIR}/../wine/GameFolder.cmake)
 require_definitions(stack-check.cmake NATIVE_GAME WIN_SIM WIN_DLL PROBE_DLL WORK WINE)
 
@@ -20,7 +22,7 @@ endfunction()
 function(check dir script fault)
   string(REPLACE ";" "\n" lines "${script}")
   file(WRITE ${dir}/case.sim "${lines}\n")
-  execute_process(COMMAND ${WINE} ${dir}/korvane-sim.exe run case.sim WORKING_DIRECTORY ${dir}
+  execute_process(COMMAND ${RUNNER} ${WINE} ${dir}/korvane-sim.exe run case.sim WORKING_DIRECTORY ${dir}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(REPLACE "\r" "" out "${out}")
   string(REPLACE "\r" "" err "${err}")
@@ -38,6 +40,17 @@ function(check dir script fault)
   endif()
   message(STATUS "${dir}: ${rc} ${fault}")
 endfunction()
+
+# A window procedure defined with three arguments, called by the simulator's own delivery of the
+# click. The wine server is waited for while the display still exists (see run_on_display).
+if(WINDOW)
+  get_filename_component(wine_dir ${WINE} DIRECTORY)
+  set(RUNNER xvfb-run -a -s "-screen 0 1024x768x24" sh -c "\"$@\"\nrc=$?\n${wine_dir}/wineserver -w\nexit $rc" sh)
+  probe_game(${WORK}/window)
+  check(${WORK}/window "window;load;slot 7 4 0 0 0;click 10 10"
+    "the window procedure popped 12 bytes off the stack where stdcall with its declared arguments pops 16")
+  return()
+endif()
 
 # Functions declared right: every slot with its arguments, a node called and dropped.
 probe_game(${WORK}/right)
