@@ -18,7 +18,7 @@
 #include "host/GamePrecision.h"
 #include "window/GameWindow.h"
 #include "host/EventHub.h"
-#include "host/HostFunctions.h"
+#include "host/HostEntries.h"
 #include "host/HostLayouts.h"
 #include "host/HostMemory.h"
 #include "host/IniFile.h"
@@ -71,7 +71,8 @@ const char* const kExitCodes =
     "\n"
     "Exit codes: 0 success; 1 a command failed (the message names the script line); 2 bad usage;\n"
     "3 the plug-in misbehaved towards the host (a free of memory the host did not allocate or a\n"
-    "second free, broken listener-list use, an exception escaping into the host). Faults are\n"
+    "second free, broken listener-list use, an exception escaping into the host, on 32-bit Windows a\n"
+    "call across the boundary whose callee pops other than its declaration says). Faults are\n"
     "reported on standard error as \"korvane-sim: FAULT: ...\".\n";
 
 bool parseCount(const std::string& text, long max, long& value) {
@@ -105,7 +106,7 @@ int runUnknownHost(sim::Script& script, std::istream& in, const std::string& sou
     const int code = script.run(in, source);
     sim::lockHostMemory(false);
     const bool untouched = sim::listenerCounts() == before && !sim::constantSitePatched() && !sim::codeSitePatched() &&
-                           sim::code().frameDrawCall == &sim::frameDraw;
+                           reinterpret_cast<void*>(sim::code().frameDrawCall) == sim::patchTargets().frameDraw;
     std::cout << (untouched ? "host memory untouched: no listener, no patch\n"
                             : "host memory changed by the plug-in\n");
     return untouched ? code : sim::kExitFault;

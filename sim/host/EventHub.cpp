@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "host/Faults.h"
-#include "host/GamePrecision.h"
 #include "host/HostMemory.h"
+#include "host/StackCheck.h"
 #include "core/GameMode.h"
 
 namespace sim {
@@ -37,6 +37,17 @@ void link(HostListenerList* list, HostListener* node, int32_t mode) {
 bool callableNow(const HostListener& node) {
     if (node.mode == 0) return true;
     return rbr::gamemode::callsModeListeners(image().gameMode);
+}
+
+// The host's compiler calls a node's virtual destructor as a scalar deleting destructor, with a flag
+// (bit 0: free the memory), whatever the node's table declares.
+using ListenerDestructor = void*(RBR_THISCALL*)(HostListener* self, uint32_t flags);
+
+// Every list of the hub by name, in the image's order.
+std::vector<std::pair<const char*, HostListenerList*>> namedLists() {
+    auto& l = image().lists;
+    return {{"position", &l.position}, {"gameMode", &l.gameMode}, {"camera", &l.camera},
+            {"cameraSwitch", &l.cameraSwitch}, {"damage", &l.damage}, {"replaySound", &l.replaySound}};
 }
 
 }  // namespace
@@ -72,8 +83,7 @@ void notify(HostListenerList& list, void* argument) {
                 reportFault("listener node without an invoke slot");
             } else {
                 try {
-                    const GamePrecision game;
-                    node->slots->invoke(node, argument);
+                    checkedCall("a listener's invoke slot", node->slots->invoke, node, argument);
                 } catch (...) {
                     reportFault("an exception escaped from a listener into the host");
                 }
@@ -81,6 +91,33 @@ void notify(HostListenerList& list, void* argument) {
         }
         node = next;
     }
+}
+
+size_t dropListeners(HostListenerList& list) {
+    size_t dropped = 0;
+    for (HostListener* node = list.head; node; ++dropped) {
+        HostListener* next = node->next;
+        if (!node->slots || !node->slots->destroy) {
+            reportFault("listener node without a destructor slot");
+        } else {
+            try {
+                checkedCall("a listener's destructor slot", reinterpret_cast<ListenerDestructor>(node->slots->destroy),
+                            node, 0u);
+            } catch (...) {
+                reportFault("an exception escaped from a listener's destructor into the host");
+            }
+        }
+        // The list forgets the node either way.
+        if (node->list == &list) unlinkListener(node);
+        node = next;
+    }
+    return dropped;
+}
+
+HostListenerList* listenerList(const std::string& name) {
+    for (auto& [listName, list] : namedLists())
+        if (name == listName) return list;
+    return nullptr;
 }
 
 void changeGameMode(int32_t mode) {
@@ -95,12 +132,8 @@ size_t listenerCount(const HostListenerList& list) {
 }
 
 std::vector<std::pair<std::string, size_t>> listenerCounts() {
-    auto& l = image().lists;
-    const std::pair<const char*, const HostListenerList*> lists[] = {
-        {"position", &l.position}, {"gameMode", &l.gameMode}, {"camera", &l.camera},
-        {"cameraSwitch", &l.cameraSwitch}, {"damage", &l.damage}, {"replaySound", &l.replaySound}};
     std::vector<std::pair<std::string, size_t>> counts;
-    for (auto& [name, list] : lists) counts.emplace_back(name, listenerCount(*list));
+    for (auto& [name, list] : namedLists()) counts.emplace_back(name, listenerCount(*list));
     return counts;
 }
 

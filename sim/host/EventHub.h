@@ -18,6 +18,13 @@ void unlinkListener(rbr::abi::HostListener* node);
 // Calls the nodes of a list in order. Nodes added for a mode are called only in game mode 1 or 8.
 void notify(rbr::abi::HostListenerList& list, void* argument);
 
+// The host empties a list, as at its teardown: each node's destructor slot is called with flag 0
+// (destroy without freeing), and a node its destructor left in the list is taken out. How many nodes
+// there were.
+size_t dropListeners(rbr::abi::HostListenerList& list);
+// A list of the hub by its name in listenerCounts(); null for another name.
+rbr::abi::HostListenerList* listenerList(const std::string& name);
+
 // A game-mode change: the game-mode list sees the new mode while the image still holds the old one.
 void changeGameMode(int32_t mode);
 

@@ -9,9 +9,9 @@
 #include "host/EventHub.h"
 #include "world/Damage.h"
 #include "host/Faults.h"
-#include "host/GamePrecision.h"
 #include "window/HostFrame.h"
 #include "host/HostMemory.h"
+#include "host/StackCheck.h"
 #include "world/ReplayClock.h"
 #include "host/HostTexts.h"
 #include "audio/SoundPlayer.h"
@@ -39,8 +39,7 @@ void RBR_THISCALL frameDraw(rbr::abi::HostFrameObject* self) {
 }
 
 void callFrameSite() {
-    const GamePrecision game;
-    if (code().frameDrawCall) code().frameDrawCall(&g_frameObject);
+    if (code().frameDrawCall) checkedCall("the per-frame drawing call", code().frameDrawCall, &g_frameObject);
 }
 
 int32_t RBR_STDCALL realCounter(int64_t* out) {

@@ -4,67 +4,15 @@
 #include <cstdio>
 #include <fstream>
 
-#include "audio/CoDriverBank.h"
-#include "audio/SoundPlayer.h"
-#include "host/Allocator.h"
-#include "host/EventHub.h"
-#include "host/HostFunctions.h"
+#include "host/HostEntries.h"
 #include "host/HostObjects.h"
-#include "host/HostTexts.h"
 #include "host/SystemPort.h"
-#include "window/HostFrame.h"
-#include "world/Cameras.h"
-#include "world/Car.h"
-#include "world/Damage.h"
-#include "world/ReplayClock.h"
-#include "world/Stage.h"
 
 namespace sim {
 
 namespace {
 
 using rbr::abi::HostStage;
-
-struct FunctionKind {
-    const char* name;
-    void* entry;
-    const char* convention;
-};
-
-template <class F>
-void* entryOf(F* f) {
-    return reinterpret_cast<void*>(f);
-}
-
-std::vector<FunctionKind> functionKinds() {
-    return {
-        {"listenerInit", entryOf(&listenerInit), "cdecl"},
-        {"addListener", entryOf(&addListener), "cdecl"},
-        {"addListenerForMode", entryOf(&addListenerForMode), "cdecl"},
-        {"unlinkListener", entryOf(&unlinkListener), "cdecl"},
-        {"alloc", entryOf(&hostAlloc), "cdecl"},
-        {"free", entryOf(&hostFree), "cdecl"},
-        {"stageLocation", entryOf(&stageLocation), "cdecl"},
-        {"carSpeed", entryOf(&carSpeed), "cdecl"},
-        {"playSample", entryOf(&playSample), "cdecl"},
-        {"pauseSounds", entryOf(&pauseSounds), "cdecl"},
-        {"stopCoDriverSounds", entryOf(&stopCoDriverSounds), "cdecl"},
-        {"placeCar", entryOf(&placeCar), "cdecl"},
-        {"replayStep", entryOf(&replayStep), "cdecl"},
-        {"replayRestart", entryOf(&replayRestart), "cdecl"},
-        {"replaySeekEnd", entryOf(&replaySeekEnd), "cdecl"},
-        {"drawHud", entryOf(&drawHud), "cdecl"},
-        {"textLookup", entryOf(&hostText), "cdecl"},
-        {"bankSample", entryOf(&bankSample), "cdecl"},
-        {"releaseBank", entryOf(&releaseBank), "cdecl"},
-        {"detachReplaySound", entryOf(&detachReplaySound), "cdecl"},
-        {"damageContainerInit", entryOf(&damageContainerInit), "thiscall"},
-        {"damageContainerDestroy", entryOf(&damageContainerDestroy), "thiscall"},
-        {"tyreObjectInit", entryOf(&tyreObjectInit), "thiscall"},
-        {"wheelObjectInit", entryOf(&wheelObjectInit), "thiscall"},
-        {"buildCameraRecord", entryOf(&buildCameraRecord), "cdecl"},
-    };
-}
 
 std::string hex(uintptr_t v) {
     char buf[24];
@@ -216,9 +164,10 @@ std::string patchLine(const Placement& p) {
     const std::string name = p.name;
     if (name == "constantSite") return line + " bytes 00 00 61 46\n";  // 14400.0f
     if (name == "codeSite") return line + " bytes 74 05\n";
-    void* target = name == "frameDrawCall" ? entryOf(&frameDraw)
-                   : name.find("Counter") != std::string::npos ? entryOf(&realCounter)
-                                                               : entryOf(&realTickCount);
+    const PatchTargets& targets = patchTargets();
+    const void* target = name == "frameDrawCall"                      ? targets.frameDraw
+                         : name.find("Counter") != std::string::npos ? targets.counter
+                                                                      : targets.tick;
     return line + " pointer " + offsetOf(target) + "\n";
 }
 
@@ -234,8 +183,8 @@ bool writeHostProfiles(const std::string& folder, std::string& error) {
             << port::identityBlock(layout.stamp) << "\n[values]\n";
         for (const ValueKind& kind : valueKinds()) out << valueLine(layout, kind);
         out << "\n[functions]\n";
-        for (const FunctionKind& f : functionKinds())
-            out << f.name << " = " << offsetOf(f.entry) << " " << f.convention << "\n";
+        for (const HostEntry& f : profileFunctions())
+            out << f.name << " = " << offsetOf(f.entry) << " " << stack::conventionName(f.convention) << "\n";
         out << "\n[patches]\n";
         for (const Placement& p : layout.patches) out << patchLine(p);
         if (!out) {

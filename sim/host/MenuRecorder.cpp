@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "host/HostEntries.h"
+
 namespace sim {
 
 using rbr::abi::HostGame;
@@ -52,14 +54,31 @@ void RBR_THISCALL setColor(HostGame*, float r, float g, float b, float a) {
     recorder().color = "color " + num(r) + "," + num(g) + "," + num(b) + "," + num(a);
 }
 
-const HostGameSlots kSlots = {nullptr, nullptr, &writeText,  nullptr, &drawBox,         &beginPage, nullptr,
-                              nullptr, nullptr, nullptr,     &selectFont, &selectMenuColor, &setColor};
-
-HostGame g_game{&kSlots};
+// The plug-in reaches the slots through the host's entries.
+const HostGameSlots& gameSlots() {
+    using C = rbr::CallingConvention;
+    static const HostGameSlots slots = {nullptr,
+                                        nullptr,
+                                        hostEntryOf<&writeText, C::Thiscall>("writeText (game slot 2)"),
+                                        nullptr,
+                                        hostEntryOf<&drawBox, C::Thiscall>("drawBox (game slot 4)"),
+                                        hostEntryOf<&beginPage, C::Thiscall>("beginPage (game slot 5)"),
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        hostEntryOf<&selectFont, C::Thiscall>("selectFont (game slot 10)"),
+                                        hostEntryOf<&selectMenuColor, C::Thiscall>("selectMenuColor (game slot 11)"),
+                                        hostEntryOf<&setColor, C::Thiscall>("setColor (game slot 12)")};
+    return slots;
+}
 
 }  // namespace
 
-HostGame* hostGame() { return &g_game; }
+HostGame* hostGame() {
+    static HostGame game{&gameSlots()};
+    return &game;
+}
 
 const std::vector<DrawCall>& displayList() { return recorder().calls; }
 

@@ -3,6 +3,7 @@
 #include "host/Faults.h"
 #include "host/GamePrecision.h"
 #include "host/MenuRecorder.h"
+#include "host/StackCheck.h"
 #include "host/SystemPort.h"
 
 namespace sim {
@@ -40,7 +41,7 @@ bool loadPlugin(const std::string& path, std::string& error) {
         error = path + " has no export " + rbr::abi::kCreatePluginExport;
         return false;
     }
-    guarded("RBR_CreatePlugin", [&] { g_plugin = create(hostGame()); });
+    guarded("RBR_CreatePlugin", [&] { g_plugin = checkedCall(rbr::abi::kCreatePluginExport, create, hostGame()); });
     if (!g_plugin || !g_plugin->slots) {
         g_plugin = nullptr;
         error = std::string(rbr::abi::kCreatePluginExport) + " returned no plug-in object";
@@ -54,8 +55,7 @@ bool pluginLoaded() { return g_plugin != nullptr; }
 std::string pluginName() {
     if (!g_plugin || !g_plugin->slots->name) return "";
     const char* name = nullptr;
-    const GamePrecision game;
-    guarded("name slot", [&] { name = g_plugin->slots->name(g_plugin); });
+    guarded("name slot", [&] { name = checkedCall("the plug-in's slot 1", g_plugin->slots->name, g_plugin); });
     return name ? name : "";
 }
 
@@ -65,21 +65,22 @@ bool callSlot(int slot, const std::vector<uint32_t>& args) {
     for (size_t i = 0; i < args.size() && i < 6; ++i) a[i] = args[i];
     PluginObject* p = g_plugin;
     const auto& s = *p->slots;
-    const GamePrecision game;
+    const std::string what = "the plug-in's slot " + std::to_string(slot);
+    const char* w = what.c_str();
     guarded("slot", [&] {
         switch (slot) {
             case 0:
                 g_plugin = nullptr;
-                s.destroy(p, a[0]);
+                checkedCall(w, s.destroy, p, a[0]);
                 break;
-            case 1: s.name(p); break;
-            case 2: s.drawFrontEndPage(p); break;
-            case 3: s.notify3(p); break;
-            case 4: s.notify4(p, a[0], a[1], a[2], a[3], a[4], a[5]); break;
-            case 5: s.notify5(p, a[0]); break;
-            case 6: s.notify6(p, a[0], a[1], a[2]); break;
-            case 7: s.notify7(p, a[0], a[1], a[2], a[3]); break;
-            case 8: s.notify8(p, a[0], a[1], a[2]); break;
+            case 1: checkedCall(w, s.name, p); break;
+            case 2: checkedCall(w, s.drawFrontEndPage, p); break;
+            case 3: checkedCall(w, s.notify3, p); break;
+            case 4: checkedCall(w, s.notify4, p, a[0], a[1], a[2], a[3], a[4], a[5]); break;
+            case 5: checkedCall(w, s.notify5, p, a[0]); break;
+            case 6: checkedCall(w, s.notify6, p, a[0], a[1], a[2]); break;
+            case 7: checkedCall(w, s.notify7, p, a[0], a[1], a[2], a[3]); break;
+            case 8: checkedCall(w, s.notify8, p, a[0], a[1], a[2]); break;
         }
     });
     return true;

@@ -10,7 +10,7 @@
 
 #include "host/Allocator.h"
 #include "host/EventHub.h"
-#include "host/HostFunctions.h"
+#include "host/HostEntries.h"
 #include "host/HostMemory.h"
 #include "host/IniFile.h"
 #include "host/MenuRecorder.h"
@@ -152,6 +152,22 @@ void addCommands(Script& script) {
                    std::cout << describeLists();
                    return true;
                });
+    script.add("drop-listeners", "drop-listeners LIST|all",
+               "the host empties listener list LIST (position, gameMode, camera, cameraSwitch, damage,\n"
+               "replaySound) or every list, as at its teardown: each node's destructor slot is called with\n"
+               "flag 0 (destroy without freeing); prints how many nodes each list dropped",
+               [](const Words& args, std::string& error) {
+                   const char* usage = "drop-listeners position|gameMode|camera|cameraSwitch|damage|replaySound|all";
+                   if (!needArgs(args, 1, 1, usage, error)) return false;
+                   bool known = false;
+                   for (auto& [name, count] : listenerCounts()) {
+                       if (args[0] != "all" && args[0] != name) continue;
+                       known = true;
+                       const size_t dropped = dropListeners(*listenerList(name));
+                       std::cout << "dropped " << name << " " << dropped << "\n";
+                   }
+                   return known || usageError(usage, error);
+               });
     script.add("allocs", "allocs", "print the host allocator's live blocks and totals",
                [](const Words& args, std::string& error) {
                    if (!needArgs(args, 0, 0, "allocs", error)) return false;
@@ -169,7 +185,8 @@ void addCommands(Script& script) {
                    char bytes[16];
                    std::snprintf(bytes, sizeof bytes, "%02x %02x", c.codeSite[0], c.codeSite[1]);
                    std::cout << "patch code " << bytes << (codeSitePatched() ? " patched" : " original") << "\n";
-                   std::cout << "patch frameDraw " << (c.frameDrawCall == &frameDraw ? "original" : "redirected")
+                   const bool original = reinterpret_cast<void*>(c.frameDrawCall) == patchTargets().frameDraw;
+                   std::cout << "patch frameDraw " << (original ? "original" : "redirected")
                              << "\n";
                    return true;
                });

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "host/GamePrecision.h"
 #include "host/PluginLoader.h"
+#include "host/StackCheck.h"
 #include "host/SystemPort.h"
 
 namespace sim {
@@ -28,11 +28,7 @@ bool printGuiTree(const Words& args, std::string& error) {
         return false;
     }
     auto entry = reinterpret_cast<GuiTreeFn>(pluginEntry(kGuiTreeExport));
-    const char* text = nullptr;
-    if (entry) {
-        const GamePrecision game;
-        text = entry();
-    }
+    const char* text = entry ? checkedCall(kGuiTreeExport, entry) : nullptr;
     if (!text || !*text) {
         std::printf("gui: not running\n");
     } else {
@@ -63,11 +59,8 @@ void addEditorCommands(Script& script) {
                        error = "the plug-in has no editor menu entry";
                        return false;
                    }
-                   int code = 0;
-                   {
-                       const GamePrecision game;  // as the game runs the editor's own menu
-                       code = entry(args[0].c_str(), args.size() > 1 ? args[1].c_str() : "");
-                   }
+                   const int code =
+                       checkedCall(kMenuExport, entry, args[0].c_str(), args.size() > 1 ? args[1].c_str() : "");
                    static const char* const outcomes[] = {"done", "unknown action or argument", "failed",
                                                           "editor not available"};
                    std::printf("menu %s: %s\n", args[0].c_str(), code >= 0 && code <= 3 ? outcomes[code] : "?");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/Allocator.h"
+#include "host/HostEntries.h"
 #include "host/HostMemory.h"
 #include "core/GameMode.h"
 
@@ -84,10 +85,16 @@ void repairIn(void* block, int id) {
 int32_t RBR_THISCALL baseSeverity(HostDamagedObject* self, const void* block) { return severityIn(block, self->partId); }
 void RBR_THISCALL baseRepair(HostDamagedObject* self, void* block) { repairIn(block, self->partId); }
 
-// One base table per class, as the host has; the plug-in tells them apart only by address.
-const HostDamagedObjectSlots kPartSlots = {&baseSeverity, &baseRepair};
-const HostDamagedObjectSlots kTyreSlots = {&baseSeverity, &baseRepair};
-const HostDamagedObjectSlots kWheelSlots = {&baseSeverity, &baseRepair};
+// One base table per class, as the host has; the plug-in tells them apart only by address. It calls
+// the slots through the host's entries.
+HostDamagedObjectSlots baseSlots() {
+    using C = rbr::CallingConvention;
+    return {hostEntryOf<&baseSeverity, C::Thiscall>("severity (damaged object slot 0)"),
+            hostEntryOf<&baseRepair, C::Thiscall>("repair (damaged object slot 1)")};
+}
+const HostDamagedObjectSlots kPartSlots = baseSlots();
+const HostDamagedObjectSlots kTyreSlots = baseSlots();
+const HostDamagedObjectSlots kWheelSlots = baseSlots();
 
 HostDamagedObject* newObject(const HostDamagedObjectSlots* slots, int id, int corner) {
     auto* object = static_cast<HostDamagedObject*>(hostAlloc(sizeof(HostDamagedObject)));

@@ -6,8 +6,8 @@
 
 #include "world/Car.h"
 #include "host/EventHub.h"
-#include "host/GamePrecision.h"
 #include "host/HostMemory.h"
+#include "host/StackCheck.h"
 #include "world/Session.h"
 
 namespace sim {
@@ -37,8 +37,7 @@ using TickFn = rbr::abi::TickCountFn;
 
 int64_t counterThrough(void* slot) {
     int64_t now = 0;
-    const GamePrecision game;  // the slot may hold the plug-in's clock
-    if (slot) reinterpret_cast<CounterFn>(slot)(&now);
+    if (slot) checkedCall("the executable's performance-counter import slot", reinterpret_cast<CounterFn>(slot), &now);
     return now;
 }
 
@@ -55,10 +54,11 @@ ReplaySound& replaySound() {
 void RBR_THISCALL replaySoundInvoke(rbr::abi::HostListener*, void*) {
     auto& s = replaySound();
     ++s.calls;
-    const GamePrecision game;
-    if (void* slot = code().dllTickImport) s.lastTick = reinterpret_cast<TickFn>(slot)();
+    if (void* slot = code().dllTickImport)
+        s.lastTick = checkedCall("the DLL's tick-count import slot", reinterpret_cast<TickFn>(slot));
 }
-void RBR_THISCALL replaySoundDestroy(rbr::abi::HostListener*) {}
+// The node is the host's own static object: nothing to free.
+void* RBR_THISCALL replaySoundDestroy(rbr::abi::HostListener* self, uint32_t) { return self; }
 const rbr::abi::HostListenerSlots kReplaySoundSlots = {&replaySoundDestroy, &replaySoundInvoke};
 
 }  // namespace

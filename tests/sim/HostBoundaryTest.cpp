@@ -33,6 +33,19 @@ TEST_F(HostBoundary, UnlinkedNodeIsNoLongerCalled) {
     EXPECT_NE(r.out.find("listeners gameMode 2\n"), std::string::npos) << r.out;
 }
 
+TEST_F(HostBoundary, EmptyingAListCallsEachNodesDestructorAndForgetsTheNode) {
+    auto r = game.run("load\nmode 13\ndrop-listeners gameMode\nlisteners\nmode 1\ndrop-listeners nothing\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("-:6: usage: drop-listeners "), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("game mode 13\n"
+                         "probe destroyed first flags=0\nprobe destroyed second flags=0\n"
+                         "probe destroyed driving-only flags=0\ndropped gameMode 3\n"
+                         "listeners position 1\nlisteners gameMode 0\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("probe first arg=1 "), std::string::npos) << "a dropped node was called\n" << r.out;
+}
+
 TEST_F(HostBoundary, MisuseOfTheHostFailsTheRun) {
     struct Case {
         int action;
@@ -61,6 +74,18 @@ TEST_F(HostBoundary, ScriptErrorsNameTheLine) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "ok\n");
     EXPECT_NE(r.err.find("-:2: unknown command 'frobnicate'"), std::string::npos) << r.err;
+}
+
+// The player's plug-in after the host dropped its nodes (as at the host's teardown): none of its listeners
+// is called again, and its own teardown, which unlinks nodes no longer in a list, is no fault.
+TEST(HostTeardown, ThePlugInGoesOnWithoutTheNodesTheHostDropped) {
+    GameFolder game;
+    auto r = game.run("load\nstage 1\ndrop-listeners all\nlisteners\ndrive 300\nmode 0\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* list : {"position", "gameMode", "camera", "cameraSwitch", "damage", "replaySound"})
+        EXPECT_NE(r.out.find(std::string("listeners ") + list + " 0\n"), std::string::npos) << list << "\n" << r.out;
+    EXPECT_NE(r.out.find("summary: calls 0,"), std::string::npos) << "the co-driver still heard the car\n" << r.out;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "host/GamePrecision.h"
 #include "host/HostMemory.h"
+#include "host/StackCheck.h"
 #include "window/PlayView.h"
 
 namespace sim {
@@ -109,6 +110,33 @@ bool createDevice(Window& w, std::string& error) {
     return true;
 }
 
+#if defined(_WIN64)
+void deliver(const MSG& message) { DispatchMessageA(&message); }
+#else
+// A procedure that is code of a loaded module (not a handle the system keeps for a procedure of the
+// other character set).
+bool isModuleCode(WNDPROC procedure) {
+    MEMORY_BASIC_INFORMATION info{};
+    constexpr DWORD kExecutable = PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    return VirtualQuery(reinterpret_cast<const void*>(procedure), &info, sizeof info) == sizeof info &&
+           info.Type == MEM_IMAGE && (info.Protect & kExecutable) != 0;
+}
+
+// The system calls a window procedure through a wrapper that puts the stack pointer back, which hides a
+// procedure that pops the wrong number of bytes; the simulator's own delivery calls the window's
+// procedure through the stack check instead. Not seen: what the system sends itself, and the plug-in's
+// call of the previous procedure (CallWindowProcA).
+void deliver(const MSG& message) {
+    const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(message.hwnd, GWLP_WNDPROC));
+    if (!procedure || !isModuleCode(procedure)) {
+        const GamePrecision game;
+        DispatchMessageA(&message);
+        return;
+    }
+    checkedCall("the window procedure", procedure, message.hwnd, message.message, message.wParam, message.lParam);
+}
+#endif
+
 // The procedure installed may be the plug-in's.
 void dispatch(const MSG& message) {
     TranslateMessage(&message);
@@ -172,8 +200,7 @@ bool sendMessage(uint32_t message, rbr::platform::WParam wParam, rbr::platform::
     if (!handle || !PostMessageA(handle, message, WPARAM(wParam), LPARAM(lParam))) return false;
     MSG posted;
     while (PeekMessageA(&posted, handle, message, message, PM_REMOVE)) {
-        const GamePrecision game;
-        DispatchMessageA(&posted);
+        deliver(posted);
         if (posted.wParam == WPARAM(wParam) && posted.lParam == LPARAM(lParam)) break;
     }
     return true;

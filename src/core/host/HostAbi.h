@@ -74,7 +74,9 @@ inline constexpr const char* kCreatePluginExport = "RBR_CreatePlugin";
 // ---- Event hub listener nodes ----
 struct HostListener;
 struct HostListenerSlots {
-    void(RBR_THISCALL* destroy)(HostListener* self);
+    // MSVC scalar deleting destructor, as the plug-in object's slot 0: bit 0 of flags asks for the
+    // memory to be freed.
+    void*(RBR_THISCALL* destroy)(HostListener* self, uint32_t flags);
     void(RBR_THISCALL* invoke)(HostListener* self, void* argument);
 };
 // Link fields are the host's; the node initialiser, the list insertions and the unlink are host

@@ -26,13 +26,15 @@ void HostListenerNode::unlink() {
     callHostVoid(HostFunction::UnlinkListener, static_cast<abi::HostListener*>(this));
 }
 
-// The node belongs to its owner's object, so the host dropping it only takes it out of its list.
-void RBR_THISCALL HostListenerNode::slotDestroy(abi::HostListener* self) {
+// The node belongs to its owner's object, so the host dropping it only takes it out of its list,
+// whatever the flags ask.
+void* RBR_THISCALL HostListenerNode::slotDestroy(abi::HostListener* self, uint32_t) {
     const platform::OwnFloatEnvironment floats;
     try {
         static_cast<HostListenerNode*>(self)->unlink();
     } catch (...) {
     }
+    return self;
 }
 
 void RBR_THISCALL HostListenerNode::slotInvoke(abi::HostListener* self, void* argument) {

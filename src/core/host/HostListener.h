@@ -24,7 +24,7 @@ public:
 
 private:
     void unlink();
-    static void RBR_THISCALL slotDestroy(abi::HostListener* self);
+    static void* RBR_THISCALL slotDestroy(abi::HostListener* self, uint32_t flags);
     static void RBR_THISCALL slotInvoke(abi::HostListener* self, void* argument);
     static const abi::HostListenerSlots kSlots;
 };

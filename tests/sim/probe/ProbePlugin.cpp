@@ -56,11 +56,16 @@ struct Node {
     const char* name;
 };
 
-void RBR_THISCALL nodeDestroy(HostListener*) {}
+// The host's teardown: the nodes are static, so nothing to free whatever the flags say.
+void* RBR_THISCALL nodeDestroy(HostListener* self, uint32_t flags) {
+    std::printf("probe destroyed %s flags=%u\n", reinterpret_cast<Node*>(self)->name, static_cast<unsigned>(flags));
+    return self;
+}
 
 bool g_coDriver = false;
+void* RBR_THISCALL ignoreDestroy(HostListener* self, uint32_t) { return self; }
 void RBR_THISCALL ignore(HostListener*, void*) {}
-const HostListenerSlots kIgnoreSlots = {&nodeDestroy, &ignore};
+const HostListenerSlots kIgnoreSlots = {&ignoreDestroy, &ignore};
 
 // Growth a soak has to catch: a host block kept at every game-mode change, a position node more at
 // every stage load.

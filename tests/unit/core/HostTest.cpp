@@ -88,7 +88,9 @@ TEST(HostListener, ACallbackThatThrowsNeverReachesTheHost) {
     rbr::addListener(rbr::HostValue::PositionList, node);
     float position = 1.0f;
     EXPECT_NO_THROW(host.notify(host.image.lists.position, &position));
-    node.slots->destroy(&node);  // the host dropping the node only unlinks it
+    // The host dropping the node only unlinks it, even when its flag asks for the memory (the node's is
+    // its owner's, here the stack).
+    EXPECT_EQ(node.slots->destroy(&node, 1), &node);
     EXPECT_EQ(FakeHost::length(host.image.lists.position), 0u);
 }
 
