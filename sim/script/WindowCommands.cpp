@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "script/DeviceCommands.h"
 #include "window/GameWindow.h"
 #include "window/HostFrame.h"
 #include "host/IniFile.h"
@@ -242,6 +243,7 @@ void addFrameCommands(Script& script) {
 void addWindowCommands(Script& script) {
     addFrameCommands(script);
     addInputCommands(script);
+    addDeviceCommands(script);
 }
 
 }  // namespace sim

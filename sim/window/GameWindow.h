@@ -59,4 +59,11 @@ bool saveFrame(const std::string& path, std::string& error);
 // Shows or hides the real cursor as the display counter says and puts the frame on the screen.
 void presentFrame();
 
+// The graphics device lost and reset as a game does after Alt+Tab from full screen or a display mode
+// change, with the window at a new size (or its own). Direct3D 9: TestCooperativeLevel, then Reset; the
+// report gives both results and the device's references before and after (a resource someone did
+// not release and re-create shows there). OpenGL loses nothing: the window and its drawable take the
+// size. False when the device could not be reset, with the report in `error`.
+bool resetDevice(int width, int height, std::string& report, std::string& error);
+
 }  // namespace sim

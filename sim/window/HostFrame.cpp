@@ -1,6 +1,7 @@
 #include "window/HostFrame.h"
 
 #include "window/GameWindow.h"
+#include "window/HostPass.h"
 #include "host/HostFunctions.h"
 #include "host/HostMemory.h"
 #include "window/PlayView.h"
@@ -17,7 +18,10 @@ FrameCounts g_counts{};
 
 void drawHud() {
     ++g_counts.pluginHud;
-    if (windowOpen()) drawHudPanel();
+    if (!windowOpen()) return;
+    drawHudPanel();
+    // Called inside the per-frame call: the HUD is the host's own drawing, and its pass goes on after.
+    if (hostPassEnabled()) setHostPassStates();
 }
 
 bool hostFrame(const std::function<void()>& beforePresent) {
@@ -33,7 +37,10 @@ bool hostFrame(const std::function<void()>& beforePresent) {
         ++g_counts.hostHud;
         drawHudPanel();
     }
+    const bool pass = hostPassEnabled();
+    if (pass) setHostPassStates();
     callFrameSite();
+    if (pass) drawHostPass();
     if (beforePresent) beforePresent();
     presentFrame();
     return open;

@@ -1,6 +1,7 @@
 #pragma once
 // One frame of the host: window events, the view of the stage, the HUD, the per-frame drawing call
-// that the plug-in may redirect, and the frame on the screen. Without a window only the call is made.
+// that the plug-in may redirect inside the host's own 3D pass (HostPass.h), and the frame on the screen.
+// Without a window only the call is made.
 #include <functional>
 
 namespace sim {

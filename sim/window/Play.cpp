@@ -23,7 +23,8 @@ namespace sim {
 
 const char* const kPlayControls =
     "controls: Up/Down throttle and brake (take the car from the built-in driver), F2 hand it back,\n"
-    "          F3 replay the run, F5 restart the stage, F10 or closing the window quits;\n"
+    "          F3 replay the run, F5 restart the stage, F8 switch the display size (the device reset as\n"
+    "          after a display mode change), F10 or closing the window quits;\n"
     "          double-click opens the plug-in's windows as in the game; with the editor open, F9 starts a\n"
     "          recce (the README's keys write pace notes at the car)\n";
 
@@ -74,6 +75,22 @@ void gameFrame(bool byHand) {
     idleFrame();
 }
 
+// A display mode change as the game's options make it: between the size of RichardBurnsRally.ini and
+// 800 x 600 (or 1024 x 768 when that is the ini's).
+void switchDisplaySize() {
+    int width = 0, height = 0;
+    hostWindowSize(width, height);
+    if (windowWidth() == width && windowHeight() == height) {
+        const bool small = width == 800 && height == 600;
+        width = small ? 1024 : 800;
+        height = small ? 768 : 600;
+    }
+    std::string report, error;
+    if (resetDevice(width, height, report, error)) std::printf("%s\n", report.c_str());
+    else std::fprintf(stderr, "korvane-sim: %s\n", error.c_str());
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int play(Script& script, int stage, long frameLimit) {
@@ -97,6 +114,7 @@ int play(Script& script, int stage, long frameLimit) {
         const Uint8* state = SDL_GetKeyboardState(nullptr);
         if (state[SDL_SCANCODE_UP] || state[SDL_SCANCODE_DOWN]) byHand = true;
         if (keys.pressed(SDL_SCANCODE_F2)) byHand = false;
+        if (keys.pressed(SDL_SCANCODE_F8)) switchDisplaySize();
         if (keys.pressed(SDL_SCANCODE_F5)) {
             byHand = false;
             if (!run(script, stageLine)) return kExitScriptError;

@@ -11,6 +11,7 @@
 #include "world/Car.h"
 #include "window/Font.h"
 #include "window/GameWindow.h"
+#include "window/posix/GlExtensions.h"
 #include "host/HostMemory.h"
 #include "host/HostNames.h"
 #include "world/Stage.h"
@@ -64,9 +65,12 @@ void setPixelProjection() {
     glOrtho(0, w, h, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    // Whatever the plug-in's renderer left switched on.
-    for (GLenum cap : {GL_TEXTURE_2D, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST, GL_LIGHTING, GL_ALPHA_TEST})
+    // Whatever the host's 3D pass or the plug-in's renderer left switched on.
+    for (GLenum cap : {GL_TEXTURE_2D, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST, GL_LIGHTING, GL_ALPHA_TEST,
+                       GL_STENCIL_TEST})
         glDisable(cap);
+    if (hasSrgbWrites()) glDisable(kFramebufferSrgb);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }

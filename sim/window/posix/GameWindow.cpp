@@ -42,6 +42,11 @@ Window& window() {
     return w;
 }
 
+bool fail(std::string& error, const std::string& message) {
+    error = message;
+    return false;
+}
+
 // The class cursor (IDC_ARROW): a handle only; the real cursor is the window system's.
 int g_arrowCursor;
 
@@ -71,6 +76,7 @@ bool openWindow(bool scripted, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // the host's 3D pass draws each pixel once
     w.sdl = SDL_CreateWindow("Korvane - host simulator", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (w.sdl) w.context = SDL_GL_CreateContext(w.sdl);
@@ -128,6 +134,27 @@ bool pumpEvents() {
         if (!w.scripted) deliverSdlInput(e);
     }
     return !w.closed;
+}
+
+bool resetDevice(int width, int height, std::string& report, std::string& error) {
+    Window& w = window();
+    if (!w.sdl) return fail(error, "no window (use 'window' first)");
+    SDL_SetWindowSize(w.sdl, width, height);
+    pumpEvents();
+    int drawableWidth = 0, drawableHeight = 0;
+    SDL_GL_GetDrawableSize(w.sdl, &drawableWidth, &drawableHeight);
+    if (drawableWidth != width || drawableHeight != height) {
+        error = "the window could not take " + std::to_string(width) + "x" + std::to_string(height) + " (it is " +
+                std::to_string(drawableWidth) + "x" + std::to_string(drawableHeight) + ")";
+        return false;
+    }
+    w.record.clientWidth = width;
+    w.record.clientHeight = height;
+    w.device.width = width;
+    w.device.height = height;
+    report = "device-reset " + std::to_string(width) + "x" + std::to_string(height) +
+             ": OpenGL loses nothing, the window and its drawable took the size";
+    return true;
 }
 
 void endProcess(int code) { std::exit(code); }

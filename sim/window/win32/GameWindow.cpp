@@ -75,12 +75,7 @@ HWND createWindow(int width, int height) {
                            nullptr, nullptr, windowClass.hInstance, nullptr);
 }
 
-bool createDevice(Window& w, std::string& error) {
-    w.direct3d = Direct3DCreate9(D3D_SDK_VERSION);
-    if (!w.direct3d) {
-        error = "no Direct3D 9";
-        return false;
-    }
+D3DPRESENT_PARAMETERS presentParameters(const Window& w) {
     D3DPRESENT_PARAMETERS parameters{};
     parameters.Windowed = TRUE;
     parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
@@ -92,6 +87,16 @@ bool createDevice(Window& w, std::string& error) {
     parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
     // A scripted run draws as fast as it can; the player gets the display's pace.
     parameters.PresentationInterval = w.scripted ? D3DPRESENT_INTERVAL_IMMEDIATE : D3DPRESENT_INTERVAL_DEFAULT;
+    return parameters;
+}
+
+bool createDevice(Window& w, std::string& error) {
+    w.direct3d = Direct3DCreate9(D3D_SDK_VERSION);
+    if (!w.direct3d) {
+        error = "no Direct3D 9";
+        return false;
+    }
+    D3DPRESENT_PARAMETERS parameters = presentParameters(w);
     // Hardware vertex processing, as the game's own device: the GUI's vertices cost the host five times
     // as much under software processing. Software only where the adapter cannot.
     HRESULT result = w.direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, w.handle,
@@ -245,6 +250,49 @@ void endProcess(int code) {
     std::exit(code);
 }
 
+namespace {
+ULONG references(IDirect3DDevice9* device) {
+    device->AddRef();
+    return device->Release();
+}
+}  // namespace
+
+// The game's way back from a lost device: it waits until the device can be reset, then resets it with
+// the present parameters of the (new) display mode. Whatever lives in the default pool must be gone by
+// then, or Reset fails with an invalid call and the game cannot draw again.
+bool resetDevice(int width, int height, std::string& report, std::string& error) {
+    Window& w = window();
+    if (!w.device) {
+        error = "no window (use 'window' first)";
+        return false;
+    }
+    endScene();
+    if (width != w.width || height != w.height)
+        SetWindowPos(w.handle, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pumpEvents();
+    const HRESULT level = w.device->TestCooperativeLevel();
+    const ULONG before = references(w.device);
+    const int oldWidth = w.width, oldHeight = w.height;
+    w.width = width;
+    w.height = height;
+    D3DPRESENT_PARAMETERS parameters = presentParameters(w);
+    const HRESULT result = w.device->Reset(&parameters);
+    const ULONG after = references(w.device);
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "device-reset %dx%d: cooperative level 0x%08lx, Reset 0x%08lx, device references %lu before, "
+                  "%lu after",
+                  width, height, static_cast<unsigned long>(level), static_cast<unsigned long>(result),
+                  static_cast<unsigned long>(before), static_cast<unsigned long>(after));
+    report = text;
+    if (SUCCEEDED(result)) return true;
+    // The device stays lost: the game cannot draw until a Reset succeeds.
+    w.width = oldWidth;
+    w.height = oldHeight;
+    error = report + ": the device cannot be reset";
+    return false;
+}
+
 bool windowClosed() { return window().closed; }
 
 bool saveFrame(const std::string& path, std::string& error) {
@@ -272,7 +320,12 @@ void presentFrame() {
 void drawStageView() {
     Window& w = window();
     if (!w.device) return;
-    w.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
+    // The whole frame in its own colour, whatever the host's 3D pass left set.
+    const D3DVIEWPORT9 screen{0, 0, DWORD(w.width), DWORD(w.height), 0.f, 1.f};
+    w.device->SetViewport(&screen);
+    w.device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+    w.device->SetRenderState(D3DRS_SRGBWRITEENABLE, FALSE);
+    w.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBackground, 1.0f, 0);
     w.inScene = SUCCEEDED(w.device->BeginScene());
 }
 

@@ -18,5 +18,8 @@ void startRenderer(void*) {
     CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().setConstraintArea(&screen);
 }
 void stopRenderer() { CEGUI::NullRenderer::destroySystem(); }
+// No device, no state to keep.
+bool beginGuiDraw() { return true; }
+void endGuiDraw() {}
 
 }  // namespace rbr::ui::cegui

@@ -46,6 +46,19 @@ void loadSkin() {
     }
 }
 
+// A window drawn through a texture of its own clears the texture the moment it changes, which is mostly
+// outside the GUI's draw (input, the host's reports), in whatever state the host had then: a colour
+// write mask without alpha, a scissor test. Those about to be drawn again are cleared in the GUI's state.
+void clearChangedSurfaces() {
+    for (auto it = CEGUI::WindowManager::getSingleton().getIterator(); !it.isAtEnd(); ++it) {
+        CEGUI::Window* window = it.getCurrentValue();
+        CEGUI::RenderingSurface* surface = window->getRenderingSurface();
+        if (!surface || !surface->isRenderingWindow() || !surface->isInvalidated() || !window->isEffectiveVisible())
+            continue;
+        static_cast<CEGUI::RenderingWindow*>(surface)->getTextureTarget().clear();
+    }
+}
+
 }  // namespace
 
 std::string dataFolder() { return pluginFile("Plugins\\Korvane\\datafiles\\"); }
@@ -70,6 +83,12 @@ void renderGui(float seconds) {
     // Animations run on the system's clock, tooltips and auto-repeat on the context's.
     system.injectTimePulse(seconds);
     system.getDefaultGUIContext().injectTimePulse(seconds);
+    if (!beginGuiDraw()) return;
+    // The host draws on after its call with the state it had: the GUI's draw leaves none of its own.
+    struct HostState {
+        ~HostState() { endGuiDraw(); }
+    } keep;
+    clearChangedSurfaces();
     system.renderAllGUIContexts();
 }
 

@@ -13,7 +13,8 @@ std::string dataFolder();
 void startGui(void* device);
 // Releases whatever startGui made (only after a failed start: the running GUI lives until exit).
 void shutdownGui();
-// One frame of the GUI: the time pulse, then the rendering.
+// One frame of the GUI: the time pulse, then the rendering in the device state the GUI needs, the
+// host's state kept around it.
 void renderGui(float seconds);
 
 }  // namespace rbr::ui::cegui
