@@ -95,16 +95,12 @@ bool playArgs(std::vector<std::string> args, int& stage, long& frames) {
     return true;
 }
 
-// A build no profile knows: the plug-in runs with every page of host memory inaccessible, so any read
-// or write of it ends the run; afterwards the lists and patch sites must be as the host left them.
+// A build no profile knows: while plug-in code runs every page of host memory is inaccessible
+// (PluginScope), so any read or write of it ends the run; the host runs its session as usual. Afterwards
+// the lists and patch sites must be as the host left them.
 int runUnknownHost(sim::Script& script, std::istream& in, const std::string& source) {
     const auto before = sim::listenerCounts();  // the host's own nodes
-    if (!sim::lockHostMemory(true)) {
-        std::cerr << "korvane-sim: cannot make host memory inaccessible\n";
-        return sim::kExitScriptError;
-    }
     const int code = script.run(in, source);
-    sim::lockHostMemory(false);
     const bool untouched = sim::listenerCounts() == before && !sim::constantSitePatched() && !sim::codeSitePatched() &&
                            reinterpret_cast<void*>(sim::code().frameDrawCall) == sim::patchTargets().frameDraw;
     std::cout << (untouched ? "host memory untouched: no listener, no patch\n"
@@ -221,10 +217,10 @@ int main(int argc, char** argv) {
         }
     }
     if (!sim::placeHostMemory()) return sim::kExitScriptError;
-    if (sim::playsUnknownHost()) return finish(runUnknownHost(script, *in, source));
-    if (play) return finish(sim::play(script, playStage, playFrames));
     if (demo && !sim::iniValue("Maps/tracks.ini", "Map01", "TrackName", "").empty())
         demoText.str(std::string(sim::kDemoScript) + sim::kDemoStageScript);
+    if (sim::playsUnknownHost()) return finish(runUnknownHost(script, *in, source));
+    if (play) return finish(sim::play(script, playStage, playFrames));
     const int code = script.run(*in, source);
     if (live) sim::playCalloutsLive();
     return finish(code);

@@ -3,6 +3,7 @@
 #include "host/Faults.h"
 #include "host/GamePrecision.h"
 #include "host/MenuRecorder.h"
+#include "host/PluginScope.h"
 #include "host/StackCheck.h"
 #include "host/SystemPort.h"
 
@@ -33,6 +34,7 @@ bool loadPlugin(const std::string& path, std::string& error) {
     // Its start-up at load runs as the game's thread is.
     const GamePrecision game;
     if (!g_module) {
+        const PluginScope plugin(nullptr);  // its start-up code runs as it loads
         g_module = port::openModule(path, error);
         if (!g_module) return false;
     }

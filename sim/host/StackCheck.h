@@ -15,6 +15,7 @@
 #include "core/host/HostAbi.h"
 #include "core/host/HostProfile.h"
 #include "host/GamePrecision.h"
+#include "host/PluginScope.h"
 
 #if defined(_WIN32) && !defined(_WIN64)
 #define KORVANE_SIM_STACK_CHECK 1
@@ -176,6 +177,7 @@ namespace sim {
 // `args` as its type declares them, at the game's x87 precision; `what` names the call in a fault report.
 template <class F, class... A>
 auto checkedCall(const char* what, F target, A&&... args) -> typename stack::Signature<F>::Result {
+    const PluginScope plugin(reinterpret_cast<const void*>(target));
     const GamePrecision game;
     return stack::Signature<F>::call(what, target, std::forward<A>(args)...);
 }

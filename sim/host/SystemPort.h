@@ -18,6 +18,8 @@ void* loadedModule(const std::string& path);
 
 // Load address of this executable.
 uintptr_t executableBase();
+// Whether code at `address` is this executable's own (not a loaded module's).
+bool inExecutable(const void* address);
 
 // The writable host region and the read-only page of patch sites at their offsets from
 // executableBase() (kHostRegion, kCodeRegion). False with a message on stderr when they are not there.

@@ -59,11 +59,12 @@ TEST(HostLayout, TheSecondLayoutSavesTheSameTrackFile) {
 }
 
 // Every page of host memory is inaccessible while the plug-in runs: one read or write of it would
-// end the run with a signal.
+// end the run with a signal. The demo's whole session runs so: its stage, drive and replay.
 TEST(HostLayout, AnUnknownBuildShowsTheNotSupportedPageAndTouchesNoHostMemory) {
     GameFolder game;
     const SimResult r = game.runProgram({"--host-profile", "unknown", "demo"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("== stage 1: drive, then the replay"), std::string::npos) << r.out;
     const auto items = parseDrawn(r.out);
     const Drawn* sentence = drawnAt(items, 20, 95);
     ASSERT_NE(sentence, nullptr) << r.out;
@@ -75,6 +76,21 @@ TEST(HostLayout, AnUnknownBuildShowsTheNotSupportedPageAndTouchesNoHostMemory) {
     EXPECT_EQ(r.out.find("Feature"), std::string::npos);
     EXPECT_NE(r.out.find("host memory untouched: no listener, no patch"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("enableGUI=1"), std::string::npos) << "settings defaults are still written";
+}
+
+// The host's own session goes on around the plug-in's calls: game-mode changes, a stage, a drive and a
+// replay, then the window with its frames drawn and a double-click on the game (which a supported build's
+// plug-in would take for its editor), the front-end page between them. (A drive with the window open
+// would draw every frame of the stage.)
+TEST(HostLayout, AnUnknownBuildPlaysAWholeSessionWithItsWindowWithoutTheHostMemory) {
+    GameFolder game;
+    const SimResult r = game.run("load\npage\nstage 1\ndrive\nreplay\nwindow\nframes 5\ndblclick 200 200\n"
+                                 "frames 5\nmode 0\npage\nlisteners\n",
+                                 "unknown");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("host memory untouched: no listener, no patch"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("not supported by Korvane"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("FAULT"), std::string::npos) << r.err;
 }
 
 // A profile with one bad line is refused whole: the known build is then unsupported, and the page says

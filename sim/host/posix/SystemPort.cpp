@@ -137,6 +137,11 @@ uintptr_t executableBase() {
     return base;
 }
 
+bool inExecutable(const void* address) {
+    Dl_info info{};
+    return dladdr(address, &info) && reinterpret_cast<uintptr_t>(info.dli_fbase) == executableBase();
+}
+
 bool hostRegions(uint8_t*& region, uint8_t*& code) {
     const uintptr_t base = executableBase();
     const auto regionAt = reinterpret_cast<uintptr_t>(&g_region);

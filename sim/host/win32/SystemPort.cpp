@@ -38,6 +38,13 @@ void* loadedModule(const std::string& path) { return GetModuleHandleA(path.c_str
 
 uintptr_t executableBase() { return reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)); }
 
+bool inExecutable(const void* address) {
+    HMODULE module = nullptr;
+    const DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+    return GetModuleHandleExA(flags, static_cast<const char*>(address), &module) &&
+           reinterpret_cast<uintptr_t>(module) == executableBase();
+}
+
 namespace {
 // Committed pages at exactly base + offset, past the end of this executable's image.
 void* commitAt(uintptr_t offset, size_t size) {

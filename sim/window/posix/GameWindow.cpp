@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "host/HostMemory.h"
+#include "host/StackCheck.h"
 #include "window/Keyboard.h"
 #include "window/Screenshot.h"
 #include "window/posix/SdlInput.h"
@@ -114,7 +115,7 @@ void windowScreenPosition(int& x, int& y) {
 bool sendMessage(uint32_t message, rbr::platform::WParam wParam, rbr::platform::LParam lParam) {
     WindowRecord& r = window().record;
     if (!window().sdl || !r.procedure) return false;
-    r.procedure(&r, message, wParam, lParam);
+    checkedCall("the window procedure", r.procedure, static_cast<void*>(&r), message, wParam, lParam);
     return true;
 }
 
