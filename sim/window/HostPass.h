@@ -35,5 +35,7 @@ void drawHostPass();
 
 // The device's states as they are now, one "name value" line each (the `device-state` command).
 std::string deviceStateReport();
+// Appends one such line: the state's name, a space and its printf-formatted value.
+void appendStateLine(std::string& out, const char* name, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 }  // namespace sim

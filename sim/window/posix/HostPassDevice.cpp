@@ -3,7 +3,6 @@
 
 #include <GL/gl.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -113,16 +112,6 @@ void drawHostPass() {
 
 namespace {
 
-void line(std::string& out, const char* name, const char* format, ...) __attribute__((format(printf, 3, 4)));
-void line(std::string& out, const char* name, const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    out += std::string(name) + " " + text + "\n";
-}
-
 GLint integer(GLenum name) {
     GLint value = 0;
     glGetIntegerv(name, &value);
@@ -138,7 +127,7 @@ void matrix(std::string& out, const char* name, GLenum which) {
         std::snprintf(number, sizeof number, " %.4g", double(v));
         text += number;
     }
-    line(out, name, "%s", text.c_str() + 1);
+    appendStateLine(out, name, "%s", text.c_str() + 1);
 }
 
 }  // namespace
@@ -148,40 +137,40 @@ std::string deviceStateReport() {
     const auto on = [](GLenum cap) { return glIsEnabled(cap) ? "on" : "off"; };
     GLint box[4];
     glGetIntegerv(GL_VIEWPORT, box);
-    line(out, "viewport", "%d %d %d %d", box[0], box[1], box[2], box[3]);
+    appendStateLine(out, "viewport", "%d %d %d %d", box[0], box[1], box[2], box[3]);
     glGetIntegerv(GL_SCISSOR_BOX, box);
-    line(out, "scissor", "%s %d %d %d %d", on(GL_SCISSOR_TEST), box[0], box[1], box[2], box[3]);
-    line(out, "depth", "%s func 0x%04x mask %d", on(GL_DEPTH_TEST), integer(GL_DEPTH_FUNC),
+    appendStateLine(out, "scissor", "%s %d %d %d %d", on(GL_SCISSOR_TEST), box[0], box[1], box[2], box[3]);
+    appendStateLine(out, "depth", "%s func 0x%04x mask %d", on(GL_DEPTH_TEST), integer(GL_DEPTH_FUNC),
          integer(GL_DEPTH_WRITEMASK));
-    line(out, "cull", "%s face 0x%04x front 0x%04x", on(GL_CULL_FACE), integer(GL_CULL_FACE_MODE),
+    appendStateLine(out, "cull", "%s face 0x%04x front 0x%04x", on(GL_CULL_FACE), integer(GL_CULL_FACE_MODE),
          integer(GL_FRONT_FACE));
-    line(out, "blend", "%s src 0x%04x 0x%04x dst 0x%04x 0x%04x equation 0x%04x", on(GL_BLEND), integer(kBlendSrcRgb),
+    appendStateLine(out, "blend", "%s src 0x%04x 0x%04x dst 0x%04x 0x%04x equation 0x%04x", on(GL_BLEND), integer(kBlendSrcRgb),
          integer(kBlendSrcAlpha), integer(kBlendDstRgb), integer(kBlendDstAlpha), integer(kBlendEquation));
-    line(out, "stencil", "%s func 0x%04x ref %d mask 0x%x ops 0x%04x 0x%04x 0x%04x write 0x%x", on(GL_STENCIL_TEST),
+    appendStateLine(out, "stencil", "%s func 0x%04x ref %d mask 0x%x ops 0x%04x 0x%04x 0x%04x write 0x%x", on(GL_STENCIL_TEST),
          integer(GL_STENCIL_FUNC), integer(GL_STENCIL_REF), integer(GL_STENCIL_VALUE_MASK), integer(GL_STENCIL_FAIL),
          integer(GL_STENCIL_PASS_DEPTH_FAIL), integer(GL_STENCIL_PASS_DEPTH_PASS), integer(GL_STENCIL_WRITEMASK));
     GLboolean mask[4];
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-    line(out, "colour-mask", "%d %d %d %d", mask[0], mask[1], mask[2], mask[3]);
-    if (hasSrgbWrites()) line(out, "srgb-writes", "%s", on(kFramebufferSrgb));
-    line(out, "texture", "%s unit 0x%04x bound %s env 0x%04x", on(GL_TEXTURE_2D), integer(kActiveTexture),
+    appendStateLine(out, "colour-mask", "%d %d %d %d", mask[0], mask[1], mask[2], mask[3]);
+    if (hasSrgbWrites()) appendStateLine(out, "srgb-writes", "%s", on(kFramebufferSrgb));
+    appendStateLine(out, "texture", "%s unit 0x%04x bound %s env 0x%04x", on(GL_TEXTURE_2D), integer(kActiveTexture),
          GLuint(integer(GL_TEXTURE_BINDING_2D)) == passTexture() ? "host" : "other", [] {
              GLint mode = 0;
              glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
              return mode;
          }());
-    line(out, "matrix-mode", "0x%04x", integer(GL_MATRIX_MODE));
+    appendStateLine(out, "matrix-mode", "0x%04x", integer(GL_MATRIX_MODE));
     matrix(out, "projection", GL_PROJECTION_MATRIX);
     matrix(out, "modelview", GL_MODELVIEW_MATRIX);
     matrix(out, "texture-matrix", GL_TEXTURE_MATRIX);
     GLint polygon[2];  // front and back
     glGetIntegerv(GL_POLYGON_MODE, polygon);
-    line(out, "fixed-function", "lighting %s fog %s alpha-test %s shade 0x%04x polygon 0x%04x 0x%04x",
+    appendStateLine(out, "fixed-function", "lighting %s fog %s alpha-test %s shade 0x%04x polygon 0x%04x 0x%04x",
          on(GL_LIGHTING), on(GL_FOG), on(GL_ALPHA_TEST), integer(GL_SHADE_MODEL), polygon[0], polygon[1]);
-    line(out, "program", "%d array-buffer %d", integer(kCurrentProgram), integer(kArrayBufferBinding));
-    line(out, "client-arrays", "vertex %s colour %s texcoord %s", on(GL_VERTEX_ARRAY), on(GL_COLOR_ARRAY),
+    appendStateLine(out, "program", "%d array-buffer %d", integer(kCurrentProgram), integer(kArrayBufferBinding));
+    appendStateLine(out, "client-arrays", "vertex %s colour %s texcoord %s", on(GL_VERTEX_ARRAY), on(GL_COLOR_ARRAY),
          on(GL_TEXTURE_COORD_ARRAY));
-    line(out, "error", "0x%04x", glGetError());
+    appendStateLine(out, "error", "0x%04x", glGetError());
     return out;
 }
 

@@ -5,7 +5,6 @@
 #include <d3d9.h>
 #include <d3dx9.h>
 
-#include <cstdarg>
 #include <cstdio>
 
 #include "host/HostMemory.h"
@@ -114,16 +113,6 @@ void drawHostPass() {
 
 namespace {
 
-void line(std::string& out, const char* name, const char* format, ...) __attribute__((format(printf, 3, 4)));
-void line(std::string& out, const char* name, const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    out += std::string(name) + " " + text + "\n";
-}
-
 unsigned long state(D3DRENDERSTATETYPE which) {
     DWORD value = 0;
     device()->GetRenderState(which, &value);
@@ -152,7 +141,7 @@ void matrix(std::string& out, const char* name, D3DTRANSFORMSTATETYPE which) {
             std::snprintf(number, sizeof number, " %.4g", double(m.m[row][column]));
             text += number;
         }
-    line(out, name, "%s", text.c_str() + 1);
+    appendStateLine(out, name, "%s", text.c_str() + 1);
 }
 
 const char* boundTexture() {
@@ -171,21 +160,21 @@ std::string deviceStateReport() {
     std::string out;
     D3DVIEWPORT9 v{};
     d->GetViewport(&v);
-    line(out, "viewport", "%lu %lu %lu %lu", v.X, v.Y, v.Width, v.Height);
+    appendStateLine(out, "viewport", "%lu %lu %lu %lu", v.X, v.Y, v.Width, v.Height);
     RECT scissor{};
     d->GetScissorRect(&scissor);
-    line(out, "scissor", "%lu %ld %ld %ld %ld", state(D3DRS_SCISSORTESTENABLE), scissor.left, scissor.top,
+    appendStateLine(out, "scissor", "%lu %ld %ld %ld %ld", state(D3DRS_SCISSORTESTENABLE), scissor.left, scissor.top,
          scissor.right, scissor.bottom);
-    line(out, "depth", "%lu func %lu write %lu", state(D3DRS_ZENABLE), state(D3DRS_ZFUNC), state(D3DRS_ZWRITEENABLE));
-    line(out, "cull", "%lu fill %lu shade %lu", state(D3DRS_CULLMODE), state(D3DRS_FILLMODE), state(D3DRS_SHADEMODE));
-    line(out, "blend", "%lu src %lu dst %lu op %lu separate %lu", state(D3DRS_ALPHABLENDENABLE),
+    appendStateLine(out, "depth", "%lu func %lu write %lu", state(D3DRS_ZENABLE), state(D3DRS_ZFUNC), state(D3DRS_ZWRITEENABLE));
+    appendStateLine(out, "cull", "%lu fill %lu shade %lu", state(D3DRS_CULLMODE), state(D3DRS_FILLMODE), state(D3DRS_SHADEMODE));
+    appendStateLine(out, "blend", "%lu src %lu dst %lu op %lu separate %lu", state(D3DRS_ALPHABLENDENABLE),
          state(D3DRS_SRCBLEND), state(D3DRS_DESTBLEND), state(D3DRS_BLENDOP), state(D3DRS_SEPARATEALPHABLENDENABLE));
-    line(out, "stencil", "%lu func %lu ref %lu mask 0x%lx ops %lu %lu %lu write 0x%lx", state(D3DRS_STENCILENABLE),
+    appendStateLine(out, "stencil", "%lu func %lu ref %lu mask 0x%lx ops %lu %lu %lu write 0x%lx", state(D3DRS_STENCILENABLE),
          state(D3DRS_STENCILFUNC), state(D3DRS_STENCILREF), state(D3DRS_STENCILMASK), state(D3DRS_STENCILFAIL),
          state(D3DRS_STENCILZFAIL), state(D3DRS_STENCILPASS), state(D3DRS_STENCILWRITEMASK));
-    line(out, "colour-mask", "0x%lx", state(D3DRS_COLORWRITEENABLE));
-    line(out, "srgb-writes", "%lu", state(D3DRS_SRGBWRITEENABLE));
-    line(out, "fixed-function", "lighting %lu fog %lu alpha-test %lu texture-factor 0x%08lx",
+    appendStateLine(out, "colour-mask", "0x%lx", state(D3DRS_COLORWRITEENABLE));
+    appendStateLine(out, "srgb-writes", "%lu", state(D3DRS_SRGBWRITEENABLE));
+    appendStateLine(out, "fixed-function", "lighting %lu fog %lu alpha-test %lu texture-factor 0x%08lx",
          state(D3DRS_LIGHTING), state(D3DRS_FOGENABLE), state(D3DRS_ALPHATESTENABLE), state(D3DRS_TEXTUREFACTOR));
     DWORD format = 0;
     d->GetFVF(&format);
@@ -193,15 +182,15 @@ std::string deviceStateReport() {
     IDirect3DPixelShader9* pixelShader = nullptr;
     d->GetVertexShader(&vertexShader);
     d->GetPixelShader(&pixelShader);
-    line(out, "vertices", "format 0x%lx shaders %s %s", format, vertexShader ? "set" : "none",
+    appendStateLine(out, "vertices", "format 0x%lx shaders %s %s", format, vertexShader ? "set" : "none",
          pixelShader ? "set" : "none");
     if (vertexShader) vertexShader->Release();
     if (pixelShader) pixelShader->Release();
-    line(out, "texture", "%s colour %lu %lu %lu alpha %lu %lu %lu transform %lu stage1 %lu", boundTexture(),
+    appendStateLine(out, "texture", "%s colour %lu %lu %lu alpha %lu %lu %lu transform %lu stage1 %lu", boundTexture(),
          stage(0, D3DTSS_COLOROP), stage(0, D3DTSS_COLORARG1), stage(0, D3DTSS_COLORARG2), stage(0, D3DTSS_ALPHAOP),
          stage(0, D3DTSS_ALPHAARG1), stage(0, D3DTSS_ALPHAARG2), stage(0, D3DTSS_TEXTURETRANSFORMFLAGS),
          stage(1, D3DTSS_COLOROP));
-    line(out, "sampler", "filter %lu %lu address %lu %lu", sampler(D3DSAMP_MINFILTER), sampler(D3DSAMP_MAGFILTER),
+    appendStateLine(out, "sampler", "filter %lu %lu address %lu %lu", sampler(D3DSAMP_MINFILTER), sampler(D3DSAMP_MAGFILTER),
          sampler(D3DSAMP_ADDRESSU), sampler(D3DSAMP_ADDRESSV));
     matrix(out, "projection", D3DTS_PROJECTION);
     matrix(out, "view", D3DTS_VIEW);
