@@ -129,11 +129,15 @@ bool takeOptions(std::vector<std::string>& all, std::string& loadFirst) {
     return true;
 }
 
+// Ends like a game: its own teardown, then a return from main, whose exit handlers destroy the plug-in's
+// singletons with the host's memory gone.
 int finish(int code) {
     std::cout.flush();
     std::fflush(stdout);
     sim::markExiting();
     sim::endProcess(code);
+    if (!sim::retireHostMemory()) std::fputs("korvane-sim: host memory stays accessible at exit\n", stderr);
+    return code;
 }
 
 }  // namespace

@@ -79,6 +79,9 @@ bool placeHostMemory();
 // Playing an unknown build: every page of host memory becomes inaccessible (the plug-in must not touch
 // any), and back, so that the simulator can check it afterwards.
 bool lockHostMemory(bool locked);
+// The game's own objects are gone when the process exits and its plug-ins' singletons are destroyed:
+// every page of host memory becomes inaccessible for good, so a host access then ends the run.
+bool retireHostMemory();
 
 // What the plug-in's patches changed in the code page, for printing.
 bool constantSitePatched();

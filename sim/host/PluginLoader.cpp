@@ -52,6 +52,22 @@ bool loadPlugin(const std::string& path, std::string& error) {
     return true;
 }
 
+bool unloadPlugin(std::string& error) {
+    if (!g_module) {
+        error = "the plug-in is not loaded";
+        return false;
+    }
+    void* module = g_module;
+    g_module = nullptr;
+    g_plugin = nullptr;
+    const PluginScope plugin(nullptr);  // its exit handlers would run if it went
+    if (!port::closeModule(module)) {
+        error = "the system refused to unload the plug-in";
+        return false;
+    }
+    return port::loadedModule(kPluginPath) != nullptr;
+}
+
 bool pluginLoaded() { return g_plugin != nullptr; }
 
 std::string pluginName() {

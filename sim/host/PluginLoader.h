@@ -21,6 +21,10 @@ inline constexpr const char* kPluginPath = "Plugins/Korvane.so";
 bool loadPlugin(const std::string& path, std::string& error);
 bool pluginLoaded();
 
+// Unloads the module as a host that unloads its plug-ins does, forgetting the module and the object
+// (a script destroys the object first with slot 0). True when the module is still mapped afterwards.
+bool unloadPlugin(std::string& error);
+
 // The name slot's text.
 std::string pluginName();
 

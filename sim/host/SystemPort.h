@@ -13,6 +13,8 @@ bool enterGameFolder();
 // The plug-in module by path relative to the game folder; null with a message in `error`.
 void* openModule(const std::string& path, std::string& error);
 void* moduleSymbol(void* module, const char* name);
+// Drops the reference openModule took (dlclose, FreeLibrary), as a host unloading its plug-ins does.
+bool closeModule(void* module);
 // The module of that path if it is loaded already (never loads it).
 void* loadedModule(const std::string& path);
 

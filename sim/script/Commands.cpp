@@ -89,6 +89,16 @@ void addCommands(Script& script) {
                    std::cout << "loaded " << pluginName() << "\n";
                    return true;
                });
+    script.add("unload", "unload",
+               "unload the plug-in's module as a host unloading its plug-ins does (dlclose / FreeLibrary)",
+               [](const Words& args, std::string& error) {
+                   if (!needArgs(args, 0, 0, "unload", error)) return false;
+                   error.clear();
+                   const bool mapped = unloadPlugin(error);
+                   if (!error.empty()) return false;
+                   std::cout << (mapped ? "unloaded: the module stays mapped\n" : "unloaded: the module is gone\n");
+                   return true;
+               });
     script.add("page", "page", "call plug-in slot 2 (draw the front-end page) and print what it drew",
                [](const Words& args, std::string& error) {
                    if (!needArgs(args, 0, 0, "page", error) || !needPlugin(error)) return false;

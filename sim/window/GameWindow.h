@@ -49,8 +49,9 @@ CursorState cursorState();
 // Handles pending window-system events: closing the window, and the real input of an unscripted
 // window (turned into messages). Returns false once the player has closed the window.
 bool pumpEvents();
-// Ends the program with its output flushed, whether the window is open or not.
-[[noreturn]] void endProcess(int code);
+// Before the program's end, with its output flushed. Where the process cannot end normally (Windows with
+// the window's device: see win32) it ends here; else it returns and main returns the code.
+void endProcess(int code);
 // Written to standard error by the Windows program when it ends with its window's device alive.
 inline constexpr const char* kProcessEndsMark = "korvane-sim: the process ends\n";
 bool windowClosed();

@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "core/host/Host.h"
 #include "core/LanguageStrings.h"
+#include "platform/ProcessExit.h"
 
 namespace rbr::config::camera {
 
@@ -46,6 +47,7 @@ std::string camerasFile() { return playerFile("cameras.ini"); }
 
 CameraManager& CameraManager::getInstance() {
     static CameraManager instance;
+    [[maybe_unused]] static const bool exitMarked = platform::armExitMark();  // set before the object above goes
     return instance;
 }
 

@@ -14,6 +14,7 @@
 #include "pacenotes/PaceNoteNumbers.h"
 #include "pacenotes/SampleLength.h"
 #include "pacenotes/SoundPackage.h"
+#include "platform/ProcessExit.h"
 
 namespace rbr::pacenotes {
 
@@ -61,6 +62,7 @@ inline PaceNoteRecord* lastPlayedOfRun(PaceNoteRecord* r, PaceNoteRecord* end, P
 
 PaceNoteHandler& PaceNoteHandler::getInstance() {
     static PaceNoteHandler handler;
+    [[maybe_unused]] static const bool exitMarked = platform::armExitMark();  // set before the object above goes
     return handler;
 }
 

@@ -8,6 +8,7 @@
 #include "core/host/HostAbi.h"
 #include "platform/Clock.h"
 #include "platform/FloatEnvironment.h"
+#include "platform/ProcessExit.h"
 
 namespace rbr {
 
@@ -104,6 +105,7 @@ void TimeScaler::install() {
 TimeScaler& timeScaler() {
     static TimeScaler* scaler = [] {
         static TimeScaler instance;
+        [[maybe_unused]] static const bool exitMarked = platform::armExitMark();  // set before the object above goes
         instance.install();
         return &instance;
     }();

@@ -17,6 +17,7 @@
 #include "pacenotes/PaceNoteList.h"
 #include "pacenotes/config/DefinitionFiles.h"
 #include "pacenotes/config/DefinitionSet.h"
+#include "platform/ProcessExit.h"
 
 namespace rbr::pacenotes {
 
@@ -32,6 +33,7 @@ uint32_t otherKind(uint32_t kind) { return kind == ids::PacenotesFile ? ids::Ran
 
 PaceNoteManager& PaceNoteManager::getInstance() {
     static PaceNoteManager manager;
+    [[maybe_unused]] static const bool exitMarked = platform::armExitMark();  // set before the object above goes
     return manager;
 }
 

@@ -1,6 +1,7 @@
 #include "entry/MenuPage.h"
 
 #include "core/host/Host.h"
+#include "platform/ProcessExit.h"
 
 namespace rbr {
 
@@ -62,6 +63,7 @@ void GroupItem::draw(const DrawContext& context) const {
 
 PageItemList& frontEndItems() {
     static PageItemList items;
+    [[maybe_unused]] static const bool exitMarked = platform::armExitMark();  // set before the object above goes
     return items;
 }
 

@@ -8,6 +8,7 @@
 #include "core/host/Host.h"
 #include "platform/Clock.h"
 #include "platform/FloatEnvironment.h"
+#include "platform/ProcessExit.h"
 
 namespace rbr::repair {
 
@@ -37,6 +38,7 @@ std::string hostText(const char* key) { return utf8FromWide(textLookup(key)); }
 
 DamagedObjectManager& DamagedObjectManager::getInstance() {
     static DamagedObjectManager instance;
+    [[maybe_unused]] static const bool exitMarked = platform::armExitMark();  // set before the object above goes
     return instance;
 }
 

@@ -120,6 +120,8 @@ void* openModule(const std::string& path, std::string& error) {
 
 void* moduleSymbol(void* module, const char* name) { return dlsym(module, name); }
 
+bool closeModule(void* module) { return dlclose(module) == 0; }
+
 void* loadedModule(const std::string& path) {
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (module) dlclose(module);  // only drops the reference taken here

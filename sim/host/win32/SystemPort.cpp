@@ -34,6 +34,8 @@ void* moduleSymbol(void* module, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
 }
 
+bool closeModule(void* module) { return FreeLibrary(static_cast<HMODULE>(module)) != 0; }
+
 void* loadedModule(const std::string& path) { return GetModuleHandleA(path.c_str()); }
 
 uintptr_t executableBase() { return reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)); }

@@ -158,7 +158,7 @@ bool resetDevice(int width, int height, std::string& report, std::string& error)
     return true;
 }
 
-void endProcess(int code) { std::exit(code); }
+void endProcess(int) {}
 
 bool windowClosed() { return window().closed; }
 

@@ -247,7 +247,7 @@ void endProcess(int code) {
         TerminateProcess(GetCurrentProcess(), UINT(code));
     }
     std::fflush(nullptr);
-    std::exit(code);
+    std::exit(code);  // as before: the host memory stays while the plug-in is detached
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "core/host/HostBinding.h"
 #include "core/host/HostProfile.h"
 #include "platform/Module.h"
+#include "platform/ProcessExit.h"
 
 namespace rbr {
 
@@ -26,10 +27,11 @@ inline HostPlaces hostPlaces;
 // Works the starts out for the current profile (defined beside the module lookup).
 void placeHost(const HostProfile& profile);
 
-// The starts of the current profile, or null without one. Read on every host access: kept inline.
+// The starts of the current profile, or null without one, and null during the process's exit (the host's
+// objects may be gone by then). Read on every host access: kept inline.
 inline const HostPlaces* currentPlaces() {
     const HostProfile* p = currentProfile;
-    if (!p) return nullptr;
+    if (!p || platform::processExiting()) return nullptr;
     if (hostPlaces.profile != p || hostPlaces.standInChanges != platform::moduleStandInChanges()) placeHost(*p);
     return &hostPlaces;
 }

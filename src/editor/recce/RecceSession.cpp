@@ -8,6 +8,7 @@
 #include "core/host/Host.h"
 #include "editor/PaceNoteManager.h"
 #include "pacenotes/PaceNoteList.h"
+#include "platform/ProcessExit.h"
 
 namespace rbr::pacenotes::recce {
 
@@ -59,6 +60,7 @@ private:
 
 RecceSession& RecceSession::getInstance() {
     static RecceSession session;
+    [[maybe_unused]] static const bool exitMarked = platform::armExitMark();  // set before the object above goes
     return session;
 }
 

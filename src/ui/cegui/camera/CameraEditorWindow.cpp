@@ -16,6 +16,7 @@
 #include "ui/cegui/widgets/RbrSpinner.h"
 #include "ui/cegui/widgets/GuiText.h"
 #include "ui/cegui/widgets/WindowBuilding.h"
+#include "platform/ProcessExit.h"
 
 namespace rbr::ui::cegui {
 
@@ -106,6 +107,7 @@ struct HostState {};
 
 CameraEditorWindow& CameraEditorWindow::getInstance() {
     static CameraEditorWindow instance;
+    [[maybe_unused]] static const bool exitMarked = platform::armExitMark();  // set before the object above goes
     return instance;
 }
 

@@ -17,6 +17,7 @@
 #include "ui/cegui/core/RenderHook.h"
 #include "ui/cegui/core/WindowHook.h"
 #include "ui/cegui/recce/ReccePanel.h"
+#include "platform/ProcessExit.h"
 
 namespace rbr::ui::cegui {
 
@@ -40,6 +41,7 @@ void logFailure(const std::string& message) {
 
 PaceNoteUiManager& PaceNoteUiManager::getInstance() {
     static PaceNoteUiManager instance;
+    [[maybe_unused]] static const bool exitMarked = platform::armExitMark();  // set before the object above goes
     return instance;
 }
 

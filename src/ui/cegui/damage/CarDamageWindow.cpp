@@ -10,6 +10,7 @@
 #include "ui/cegui/core/PaceNoteUiManager.h"
 #include "ui/cegui/damage/DamageRows.h"
 #include "ui/cegui/widgets/GuiText.h"
+#include "platform/ProcessExit.h"
 
 namespace rbr::ui::cegui {
 
@@ -31,6 +32,7 @@ public:
 
 CarDamageWindow& CarDamageWindow::getInstance() {
     static CarDamageWindow instance;
+    [[maybe_unused]] static const bool exitMarked = platform::armExitMark();  // set before the object above goes
     return instance;
 }
 

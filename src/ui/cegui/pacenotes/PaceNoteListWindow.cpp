@@ -11,6 +11,7 @@
 #include "ui/cegui/widgets/GuiText.h"
 #include "ui/cegui/widgets/RbrMultiColumnList.h"
 #include "ui/cegui/widgets/WindowBuilding.h"
+#include "platform/ProcessExit.h"
 
 namespace rbr::ui::cegui {
 
@@ -24,6 +25,7 @@ PaceNoteManager& manager() { return PaceNoteManager::getInstance(); }
 
 PaceNoteListWindow& PaceNoteListWindow::getInstance() {
     static PaceNoteListWindow window;
+    [[maybe_unused]] static const bool exitMarked = platform::armExitMark();  // set before the object above goes
     return window;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/cegui/widgets/RbrSpinner.h"
 #include "ui/cegui/widgets/GuiText.h"
 #include "ui/cegui/widgets/WindowBuilding.h"
+#include "platform/ProcessExit.h"
 
 namespace rbr::ui::cegui {
 
@@ -27,6 +28,7 @@ PaceNoteManager& manager() { return PaceNoteManager::getInstance(); }
 
 PaceNotePropertiesWindow& PaceNotePropertiesWindow::getInstance() {
     static PaceNotePropertiesWindow window;
+    [[maybe_unused]] static const bool exitMarked = platform::armExitMark();  // set before the object above goes
     return window;
 }
 
