@@ -144,6 +144,8 @@ int finish(int code) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(true);
+    // Registered before the plug-in is loaded, so it runs after the plug-in's singletons are destroyed.
+    std::atexit([] { sim::reopenRetiredHostMemory(); });
     sim::port::keepLargeBlocksOnHeap();
     sim::Script script;
     sim::addCommands(script);

@@ -80,8 +80,11 @@ bool placeHostMemory();
 // any), and back, so that the simulator can check it afterwards.
 bool lockHostMemory(bool locked);
 // The game's own objects are gone when the process exits and its plug-ins' singletons are destroyed:
-// every page of host memory becomes inaccessible for good, so a host access then ends the run.
+// every page of host memory becomes inaccessible until they are, so a host access then ends the run.
 bool retireHostMemory();
+// After the plug-in's singletons are gone, for what runs after them (a sanitizer's leak check scans this
+// program's memory, the host's among it).
+void reopenRetiredHostMemory();
 
 // What the plug-in's patches changed in the code page, for printing.
 bool constantSitePatched();

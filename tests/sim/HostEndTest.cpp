@@ -31,13 +31,13 @@ TEST_F(HostEnd, TheProcessExitsWithoutTouchingTheHostsMemoryOnceItIsGone) {
     EXPECT_NE(r.out.find("game mode 0"), std::string::npos) << r.out;
 }
 
-// After the object's destruction and dlclose, the module stays mapped: the co-driver calls out (the
-// position listener), the replay runs on the plug-in's clock slots, a double-click through its window
-// procedure opens the editor and the frame call draws it.
+// After the object's deleting destruction (flag 1: its memory freed) and dlclose, the module stays mapped:
+// the co-driver calls out (the position listener), the replay runs on the plug-in's clock slots, a
+// double-click through its window procedure opens the editor and the frame call draws it.
 TEST_F(HostEnd, AHostUnloadingThePlugInLeavesItsHooksWorking) {
     auto r = game.run(
         "clock manual\nwindow\nload\nstage 1\nframes 1\n"
-        "slot 0\nunload\n"
+        "slot 0 1\nunload\n"
         "drive 100\nreplay-start\nreplay-for 1\n"
         "dblclick 5 470\nmove 6 471\nframes 2\ngui\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
