@@ -121,6 +121,7 @@ bool readDrivelinePath(const std::string& path, std::vector<PathPoint>& points, 
     for (int32_t i = 0; i < count; ++i) {
         std::memcpy(&points[i].x, image.bytes.data() + at + 12 * int64_t(i), 4);
         std::memcpy(&points[i].y, image.bytes.data() + at + 12 * int64_t(i) + 4, 4);
+        std::memcpy(&points[i].z, image.bytes.data() + at + 12 * int64_t(i) + 8, 4);
         std::memcpy(&points[i].distance, image.bytes.data() + distances + 4 * int64_t(i), 4);
     }
     return true;

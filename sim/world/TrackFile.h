@@ -11,10 +11,10 @@ namespace sim {
 bool readDrivelineNotes(const std::string& path, std::vector<rbr::pacenotes::PaceNoteRecord>& notes,
                         std::string& error);
 
-// The road of the "Driveline" set seen from above: a point per channel entry with its distance from
-// the start. False with a message when the file has no such points.
+// The road of the "Driveline" set: a point per channel entry (x, y, z) with its distance from the
+// start. False with a message when the file has no such points.
 struct PathPoint {
-    float distance, x, y;
+    float distance, x, y, z;
 };
 bool readDrivelinePath(const std::string& path, std::vector<PathPoint>& points, std::string& error);
 
