@@ -209,6 +209,13 @@ const Drawn* drawnAt(const std::vector<Drawn>& items, float x, float y) {
     return nullptr;
 }
 
+std::string scenario(const std::string& name) {
+    std::ifstream in(std::string(KORVANE_SIM_SCENARIOS) + "/" + name, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
 std::string listNotes(const GameFolder& game, const std::string& track) {
     const std::string command = std::string("'") + KORVANE_NOTES_TOOL + "' list --game '" + game.path().string() +
                                 "' '" + game.file(track).string() + "' 2>&1";

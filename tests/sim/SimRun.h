@@ -62,6 +62,9 @@ private:
     bool readOnly_ = false;
 };
 
+// A script of tests/sim/scenarios (shared with the wine tests), whole; empty when it cannot be read.
+std::string scenario(const std::string& name);
+
 // What korvane-notes lists of a track file of the game folder, read with the folder's definitions.
 std::string listNotes(const GameFolder& game, const std::string& track);
 
