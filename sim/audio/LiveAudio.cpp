@@ -236,10 +236,7 @@ void addLiveCommands(Script& script) {
     script.add("listen", "listen",
                "play the callouts so far through the default audio output at real speed (when one exists)",
                [](const Words& args, std::string& error) {
-                   if (!args.empty()) {
-                       error = "usage: listen";
-                       return false;
-                   }
+                   if (!args.empty()) throw UsageError{};
                    playCalloutsLive();
                    return true;
                });

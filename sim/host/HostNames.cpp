@@ -4,27 +4,6 @@
 
 namespace sim {
 
-namespace {
-const char* const kCalls[33] = {
-    "HAIRPINLEFT", "90_LEFT",   "KLEFT",     "MEDIUMLEFT", "FASTLEFT",   "EASYLEFT",     "EASYRIGHT",
-    "FASTRIGHT",   "MEDIUMRIGHT", "KRIGHT",  "90_RIGHT",   "HAIRPINRIGHT", "TWISTY",     "DISTANCE_CALL",
-    "NARROWS",     "WIDEOUT",   "OVERCREST", "FORD",       "CARE",       "BUMP",         "JUMP",
-    "START",       "FINISH",    "SPLIT",     "END_OF_TRACK", "FLATRIGHT", "FLATLEFT",    "BRIDGE",
-    "GOSTRAIGHT",  "KEEPRIGHT", "KEEPLEFT",  "KEEPMIDDLE", "CAUTION"};
-}  // namespace
-
-std::string callName(int type) { return type >= 0 && type <= 32 ? kCalls[type] : ""; }
-
-std::string specialNoteName(unsigned id) {
-    // The plug-in's own notes, 4074-4095, under the names its editor shows.
-    static const char* const kSpecial[22] = {
-        "CALLOUT_ADJUST", "EMPTY_CALL", "PLACEHOLDER", "CAUTION_WATER", "SOUND_FILE", "SOUND_INDEX",
-        "DISTANCE",       "NO_CALL",    "ONTO",        "INTO",          "AND",        "CALLOUT_TIME",
-        "CALLOUT_DISTANCE", "STANDARD_CALL", "TIGHTENS", "TIGHTENSBAD",  "CUT",        "DONTCUT",
-        "LONG",           "MAYBE",      "RANGES_FILE", "PACENOTES_FILE"};
-    return id >= 4074 && id <= 4095 ? kSpecial[id - 4074] : "";
-}
-
 unsigned noteId(const rbr::pacenotes::PaceNoteRecord& note) {
     return (note.flags & 0x4000) ? (note.flags >> 19) & 0xFFF : note.type;
 }
@@ -33,7 +12,7 @@ const std::vector<std::string>& bankNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
         for (int t = 0; t <= 32; ++t)
-            if (t != 13 && (t < 21 || t > 24)) n.push_back(kCalls[t]);
+            if (t != 13 && (t < 21 || t > 24)) n.push_back(callName(t));
         for (const char* extra : {"AND", "INTO", "ONTO", "TIGHTENS", "TIGHTENSBAD", "CUT", "DONTCUT", "LONG", "MAYBE",
                                   "CAUTION_WATER", "EMPTY_CALL"})
             n.push_back(extra);

@@ -1,23 +1,20 @@
 #pragma once
-// The host's own names of its call types and the numbers its co-driver can say.
+// What the host names a note by (its call types, the plug-in's own notes, the definition files' names)
+// and the names its co-driver bank has samples for.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "host/NoteNames.h"
 #include "pacenotes/PaceNoteRecord.h"
 
 namespace sim {
-
-// Name of a host call type (0-32), or empty.
-std::string callName(int type);
 
 // Every name the host's co-driver bank has a sample for.
 const std::vector<std::string>& bankNames();
 
 // The plug-in's identifier of a record: bits 19-30 of an extended record (flag bit 14), else its type.
 unsigned noteId(const rbr::pacenotes::PaceNoteRecord& note);
-// The name of one of the plug-in's own notes (4074-4095: "EMPTY_CALL", "PACENOTES_FILE", ...), or empty.
-std::string specialNoteName(unsigned id);
 
 // "FASTLEFT", "EMPTY_CALL", or "id 300" for an identifier neither the host nor the plug-in's own notes
 // name; for an extended record the identifier in bits 19-30 and the standard call the host plays.

@@ -29,13 +29,15 @@ bool parseLong(const std::string& text, long& value) {
     return errno == 0 && *end == '\0';
 }
 
-bool usageError(const char* usage, std::string& error) {
-    error = std::string("usage: ") + usage;
-    return false;
+void needArgs(const Words& args, size_t min, size_t max, const std::string& detail = "") {
+    if (args.size() < min || args.size() > max) throw UsageError{detail};
 }
 
-bool needArgs(const Words& args, size_t min, size_t max, const char* usage, std::string& error) {
-    return (args.size() >= min && args.size() <= max) || usageError(usage, error);
+// A whole number, or the command's usage error.
+long needLong(const std::string& text, const std::string& detail = "") {
+    long value = 0;
+    if (!parseLong(text, value)) throw UsageError{detail};
+    return value;
 }
 
 bool needPlugin(std::string& error) {
@@ -84,7 +86,7 @@ const char* const kDemoStageScript =
 void addCommands(Script& script) {
     script.add("load", "load", "load Plugins/Korvane.so and call RBR_CreatePlugin with the game interface",
                [](const Words& args, std::string& error) {
-                   if (!needArgs(args, 0, 0, "load", error)) return false;
+                   needArgs(args, 0, 0);
                    if (!loadPlugin(kPluginPath, error)) return false;
                    std::cout << "loaded " << pluginName() << "\n";
                    return true;
@@ -92,7 +94,7 @@ void addCommands(Script& script) {
     script.add("unload", "unload",
                "unload the plug-in's module as a host unloading its plug-ins does (dlclose / FreeLibrary)",
                [](const Words& args, std::string& error) {
-                   if (!needArgs(args, 0, 0, "unload", error)) return false;
+                   needArgs(args, 0, 0);
                    error.clear();
                    const bool mapped = unloadPlugin(error);
                    if (!error.empty()) return false;
@@ -101,7 +103,8 @@ void addCommands(Script& script) {
                });
     script.add("page", "page", "call plug-in slot 2 (draw the front-end page) and print what it drew",
                [](const Words& args, std::string& error) {
-                   if (!needArgs(args, 0, 0, "page", error) || !needPlugin(error)) return false;
+                   needArgs(args, 0, 0);
+                   if (!needPlugin(error)) return false;
                    clearDisplayList();
                    callSlot(2, {});
                    std::cout << formatDisplayList(displayList());
@@ -109,16 +112,14 @@ void addCommands(Script& script) {
                });
     script.add("slot", "slot N [ARG...]", "call plug-in slot N (0-8) with up to six 32-bit arguments",
                [](const Words& args, std::string& error) {
-                   const char* usage = "slot N [ARG...] with N in 0-8 and at most six numbers";
-                   if (!needArgs(args, 1, 7, usage, error) || !needPlugin(error)) return false;
-                   long n = 0;
+                   const char* limits = "N in 0-8 and at most six numbers";
+                   needArgs(args, 1, 7, limits);
+                   if (!needPlugin(error)) return false;
                    std::vector<uint32_t> values;
-                   for (size_t i = 1; i < args.size(); ++i) {
-                       long v = 0;
-                       if (!parseLong(args[i], v)) return usageError(usage, error);
-                       values.push_back(static_cast<uint32_t>(v));
-                   }
-                   if (!parseLong(args[0], n) || n < 0 || n > 8) return usageError(usage, error);
+                   for (size_t i = 1; i < args.size(); ++i)
+                       values.push_back(static_cast<uint32_t>(needLong(args[i], limits)));
+                   const long n = needLong(args[0], limits);
+                   if (n < 0 || n > 8) throw UsageError{limits};
                    callSlot(static_cast<int>(n), values);
                    if (n == 1) std::cout << "name \"" << pluginName() << "\"\n";
                    if (n == 0) std::cout << "plug-in object destroyed\n";
@@ -126,16 +127,15 @@ void addCommands(Script& script) {
                });
     script.add("mode", "mode N", "change the game mode (the game-mode listeners see the old mode in the image)",
                [](const Words& args, std::string& error) {
-                   long n = 0;
-                   if (!needArgs(args, 1, 1, "mode N", error)) return false;
-                   if (!parseLong(args[0], n)) return usageError("mode N", error);
+                   needArgs(args, 1, 1);
+                   const long n = needLong(args[0]);
                    changeGameMode(static_cast<int32_t>(n));
                    std::cout << "game mode " << n << "\n";
                    return true;
                });
     script.add("print", "print FILE", "print a file of the game folder (e.g. Plugins/Korvane/Korvane.ini)",
                [](const Words& args, std::string& error) {
-                   if (!needArgs(args, 1, 1, "print FILE", error)) return false;
+                   needArgs(args, 1, 1);
                    std::ifstream in(localPath(args[0]), std::ios::binary);
                    if (!in) {
                        std::cout << "(no file " << args[0] << ")\n";
@@ -152,13 +152,13 @@ void addCommands(Script& script) {
                "print which files to listen to and read: callouts.wav and callouts.tsv, the session's last run\n"
                "that called anything, with that run's summary",
                [](const Words& args, std::string& error) {
-                   if (!needArgs(args, 0, 0, "callouts", error)) return false;
+                   needArgs(args, 0, 0);
                    printCallouts();
                    return true;
                });
     script.add("listeners", "listeners", "print the number of nodes in each listener list",
                [](const Words& args, std::string& error) {
-                   if (!needArgs(args, 0, 0, "listeners", error)) return false;
+                   needArgs(args, 0, 0);
                    std::cout << describeLists();
                    return true;
                });
@@ -167,8 +167,9 @@ void addCommands(Script& script) {
                "replaySound) or every list, as at its teardown: each node's destructor slot is called with\n"
                "flag 0 (destroy without freeing); prints how many nodes each list dropped",
                [](const Words& args, std::string& error) {
-                   const char* usage = "drop-listeners position|gameMode|camera|cameraSwitch|damage|replaySound|all";
-                   if (!needArgs(args, 1, 1, usage, error)) return false;
+                   std::string lists;
+                   for (auto& [name, count] : listenerCounts()) lists += (lists.empty() ? "LIST one of " : ", ") + name;
+                   needArgs(args, 1, 1, lists);
                    bool known = false;
                    for (auto& [name, count] : listenerCounts()) {
                        if (args[0] != "all" && args[0] != name) continue;
@@ -176,11 +177,12 @@ void addCommands(Script& script) {
                        const size_t dropped = dropListeners(*listenerList(name));
                        std::cout << "dropped " << name << " " << dropped << "\n";
                    }
-                   return known || usageError(usage, error);
+                   if (!known) throw UsageError{lists};
+                   return true;
                });
     script.add("allocs", "allocs", "print the host allocator's live blocks and totals",
                [](const Words& args, std::string& error) {
-                   if (!needArgs(args, 0, 0, "allocs", error)) return false;
+                   needArgs(args, 0, 0);
                    auto s = allocStats();
                    std::cout << "allocs live " << s.liveBlocks << " bytes " << s.liveBytes << " total "
                              << s.totalAllocs << " freed " << s.totalFrees << "\n";
@@ -188,7 +190,7 @@ void addCommands(Script& script) {
                });
     script.add("patches", "patches", "print whether the plug-in changed the host's patch sites",
                [](const Words& args, std::string& error) {
-                   if (!needArgs(args, 0, 0, "patches", error)) return false;
+                   needArgs(args, 0, 0);
                    auto& c = code();
                    std::cout << "patch constant " << c.constantSite << (constantSitePatched() ? " patched" : " original")
                              << "\n";
@@ -207,9 +209,8 @@ void addCommands(Script& script) {
     });
     script.add("quit", "quit [CODE]", "stop the script (exit code CODE, default 0; a host fault still gives 3)",
                [&script](const Words& args, std::string& error) {
-                   long code = 0;
-                   if (!needArgs(args, 0, 1, "quit [CODE]", error)) return false;
-                   if (!args.empty() && !parseLong(args[0], code)) return usageError("quit [CODE]", error);
+                   needArgs(args, 0, 1);
+                   const long code = args.empty() ? 0 : needLong(args[0]);
                    script.requestQuit(static_cast<int>(code));
                    return true;
                });

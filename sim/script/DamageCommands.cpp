@@ -45,10 +45,7 @@ void addDamageCommands(Script& script) {
                [](const Words& args, std::string& error) {
                    double value = 0;
                    int part = 0;
-                   if (args.size() != 2 || !parseNumber(args[1], value)) {
-                       error = "usage: damage PART VALUE";
-                       return false;
-                   }
+                   if (args.size() != 2 || !parseNumber(args[1], value)) throw UsageError{};
                    if (!parsePart(args[0], part, error)) return false;
                    damagePart(part, float(value));
                    announceDamage(part);
@@ -57,10 +54,7 @@ void addDamageCommands(Script& script) {
     script.add("repair", "repair PART", "the host's repair of car part PART, then the damage list's notification",
                [](const Words& args, std::string& error) {
                    int part = 0;
-                   if (args.size() != 1) {
-                       error = "usage: repair PART";
-                       return false;
-                   }
+                   if (args.size() != 1) throw UsageError{};
                    if (!parsePart(args[0], part, error)) return false;
                    repairPart(part);
                    announceDamage(part);
@@ -72,20 +66,15 @@ void addDamageCommands(Script& script) {
                "double-click detection, which reads the machine's clock",
                [](const Words& args, std::string& error) {
                    double ms = 0;
-                   if (args.size() != 1 || !parseNumber(args[0], ms) || ms < 0 || ms > 60000) {
-                       error = "usage: wait MS (0 to 60000)";
-                       return false;
-                   }
+                   if (args.size() != 1 || !parseNumber(args[0], ms) || ms < 0 || ms > 60000)
+                       throw UsageError{"0 to 60000"};
                    advanceClock(ms / 1000.0);
                    std::this_thread::sleep_for(std::chrono::milliseconds(long(ms)));
                    return true;
                });
     script.add("ticks", "ticks", "print \"ticks MS\": milliseconds of the clock the plug-in reads (manual or real)",
                [](const Words& args, std::string& error) {
-                   if (!args.empty()) {
-                       error = "usage: ticks";
-                       return false;
-                   }
+                   if (!args.empty()) throw UsageError{};
                    std::printf("ticks %lld\n", static_cast<long long>(clockNanos() / 1000000));
                    return true;
                });

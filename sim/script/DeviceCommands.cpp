@@ -33,7 +33,7 @@ void addDeviceCommands(Script& script) {
                [](const Words& args, std::string& error) {
                    int width = windowWidth(), height = windowHeight();
                    if (!(args.empty() || (args.size() == 2 && parseSize(args[0], width) && parseSize(args[1], height))))
-                       return fail(error, "usage: device-reset [W H] (320-4096 pixels each)");
+                       throw UsageError{"320-4096 pixels each"};
                    if (!windowOpen()) return fail(error, "no window (use 'window' first)");
                    std::string report;
                    if (!resetDevice(width, height, report, error)) return false;
@@ -45,7 +45,7 @@ void addDeviceCommands(Script& script) {
                "its geometry drawn after it in the rectangle at the bottom left (on at start)",
                [](const Words& args, std::string& error) {
                    if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
-                       return fail(error, "usage: host-pass on|off");
+                       throw UsageError{};
                    enableHostPass(args[0] == "on");
                    return true;
                });
@@ -53,7 +53,7 @@ void addDeviceCommands(Script& script) {
                "print the graphics device's states as the last frame left them, one line each, between\n"
                "\"device-state begin\" and \"device-state end\"",
                [](const Words& args, std::string& error) {
-                   if (!args.empty()) return fail(error, "usage: device-state");
+                   if (!args.empty()) throw UsageError{};
                    if (!windowOpen()) return fail(error, "no window (use 'window' first)");
                    std::printf("device-state begin\n%sdevice-state end\n", deviceStateReport().c_str());
                    return true;

@@ -23,10 +23,7 @@ void* pluginEntry(const char* name) {
 MenuFn menuEntry() { return reinterpret_cast<MenuFn>(pluginEntry(kMenuExport)); }
 
 bool printGuiTree(const Words& args, std::string& error) {
-    if (!args.empty()) {
-        error = "usage: gui";
-        return false;
-    }
+    if (!args.empty()) throw UsageError{};
     auto entry = reinterpret_cast<GuiTreeFn>(pluginEntry(kGuiTreeExport));
     const char* text = entry ? checkedCall(kGuiTreeExport, entry) : nullptr;
     if (!text || !*text) {
@@ -46,10 +43,7 @@ void addEditorCommands(Script& script) {
                "export-tsv FILE, import-btb FILE (FILE answers the file dialog), remove-all, jump METRES,\n"
                "mute on|off, mute-replay on|off; messages the plug-in shows are printed",
                [](const Words& args, std::string& error) {
-                   if (args.empty() || args.size() > 2) {
-                       error = "usage: menu ACTION [ARG]";
-                       return false;
-                   }
+                   if (args.empty() || args.size() > 2) throw UsageError{};
                    if (!pluginLoaded()) {
                        error = "no plug-in loaded (use 'load' first)";
                        return false;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "host/Faults.h"
 
@@ -33,21 +34,34 @@ Words splitWords(const std::string& line) {
     return words;
 }
 
-void Script::add(const std::string& name, const std::string& usage, const std::string& help, Command run) {
-    order_.push_back(name);
-    commands_[name] = {usage, help, std::move(run)};
+void Script::add(const std::string& name, const std::string& usage, const std::string& help, Run run) {
+    if (find(name)) throw std::logic_error("script command '" + name + "' added twice");
+    if (usage.compare(0, name.size(), name) != 0 || (usage.size() > name.size() && usage[name.size()] != ' '))
+        throw std::logic_error("script command '" + name + "': its usage '" + usage + "' names another");
+    commands_.push_back({name, usage, help, std::move(run)});
+}
+
+const Script::Command* Script::find(const std::string& name) const {
+    for (const Command& c : commands_)
+        if (c.name == name) return &c;
+    return nullptr;
 }
 
 bool Script::runLine(const std::string& line, std::string& error) {
     Words words = splitWords(line);
     if (words.empty()) return true;
-    auto it = commands_.find(words[0]);
-    if (it == commands_.end()) {
+    const Command* command = find(words[0]);
+    if (!command) {
         error = "unknown command '" + words[0] + "' (see --help)";
         return false;
     }
     words.erase(words.begin());
-    return it->second.run(words, error);
+    try {
+        return command->run(words, error);
+    } catch (const UsageError& wrong) {
+        error = "usage: " + command->usage + (wrong.detail.empty() ? "" : " (" + wrong.detail + ")");
+        return false;
+    }
 }
 
 int Script::run(std::istream& in, const std::string& source) {
@@ -69,8 +83,7 @@ int Script::run(std::istream& in, const std::string& source) {
 
 std::string Script::helpText() const {
     std::ostringstream out;
-    for (auto& name : order_) {
-        auto& e = commands_.at(name);
+    for (const Command& e : commands_) {
         std::string head = "  " + e.usage;
         if (head.size() < 28) head.resize(28, ' ');
         else head += "\n" + std::string(28, ' ');

@@ -115,10 +115,8 @@ void addSoakCommand(Script& script) {
                    float metres = 0;
                    char* end = nullptr;
                    if (args.empty() || args.size() > 2 || !parseCount(args[0], cycles) ||
-                       (args.size() == 2 && ((metres = std::strtof(args[1].c_str(), &end)), *end || !(metres > 0)))) {
-                       error = "usage: soak CYCLES [METRES] (CYCLES and METRES above 0)";
-                       return false;
-                   }
+                       (args.size() == 2 && ((metres = std::strtof(args[1].c_str(), &end)), *end || !(metres > 0))))
+                       throw UsageError{"CYCLES and METRES above 0"};
                    return soak(script, cycles, args.size() == 2 ? args[1] : kDefaultMetres, error);
                });
 }

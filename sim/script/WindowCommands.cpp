@@ -89,7 +89,7 @@ void addInputCommands(Script& script) {
     script.add("move", "move X Y", "move the mouse to (X, Y) in the window (WM_MOUSEMOVE)",
                [](const Words& args, std::string& error) {
                    long x = 0, y = 0;
-                   if (args.size() != 2 || !parsePoint(args, x, y)) return fail(error, "usage: move X Y");
+                   if (args.size() != 2 || !parsePoint(args, x, y)) throw UsageError{};
                    if (!needWindow(error)) return false;
                    moveTo(x, y);
                    return true;
@@ -99,7 +99,7 @@ void addInputCommands(Script& script) {
                    long x = 0, y = 0;
                    MouseButton button = MouseButton::Left;
                    if (!parsePoint(args, x, y) || !parseButton(args, 2, button))
-                       return fail(error, "usage: click X Y [left|right|middle]");
+                       throw UsageError{};
                    if (!needWindow(error)) return false;
                    moveTo(x, y);
                    click(button);
@@ -109,15 +109,14 @@ void addInputCommands(Script& script) {
     // frames and waits between the two.
     for (const bool down : {true, false}) {
         const std::string name = down ? "press" : "release";
-        const std::string usage = name + " X Y [left|right|middle]";
-        script.add(name, usage,
+        script.add(name, name + " X Y [left|right|middle]",
                    down ? "move to (X, Y) and press the button, holding it until a 'release'"
                         : "move to (X, Y) and release the button (a drag when it is not where the press was)",
-                   [down, usage](const Words& args, std::string& error) {
+                   [down](const Words& args, std::string& error) {
                        long x = 0, y = 0;
                        MouseButton button = MouseButton::Left;
                        if (!parsePoint(args, x, y) || !parseButton(args, 2, button))
-                           return fail(error, "usage: " + usage);
+                           throw UsageError{};
                        if (!needWindow(error)) return false;
                        moveTo(x, y);
                        inputMouseButton(button, down);
@@ -130,7 +129,7 @@ void addInputCommands(Script& script) {
                    long x = 0, y = 0;
                    MouseButton button = MouseButton::Left;
                    if (!parsePoint(args, x, y) || !parseButton(args, 2, button))
-                       return fail(error, "usage: dblclick X Y [left|right|middle]");
+                       throw UsageError{};
                    if (!needWindow(error)) return false;
                    moveTo(x, y);
                    click(button);
@@ -139,7 +138,7 @@ void addInputCommands(Script& script) {
                });
     script.add("leave", "leave", "move the mouse out of the window (WM_MOUSELEAVE)",
                [](const Words& args, std::string& error) {
-                   if (!args.empty()) return fail(error, "usage: leave");
+                   if (!args.empty()) throw UsageError{};
                    if (!needWindow(error)) return false;
                    inputMouseLeave();
                    return true;
@@ -148,7 +147,7 @@ void addInputCommands(Script& script) {
                [](const Words& args, std::string& error) {
                    long n = 0;
                    if (args.size() != 1 || !parseInt(args[0], n) || n < -273 || n > 273)
-                       return fail(error, "usage: wheel N (-273..273)");
+                       throw UsageError{"-273..273"};
                    if (!needWindow(error)) return false;
                    inputWheel(int(n));
                    return true;
@@ -157,12 +156,12 @@ void addInputCommands(Script& script) {
                "press and release a key, or only press or release it (names: A, 1, F1, Return, Escape, Left, "
                "Right, Up, Down, Home, End, Delete, Backspace, Tab, Space, Shift, Control, Keypad0, ...)",
                [](const Words& args, std::string& error) {
-                   if (args.empty() || args.size() > 2) return fail(error, "usage: key NAME [down|up]");
+                   if (args.empty() || args.size() > 2) throw UsageError{};
                    const Key* key = keyByName(args[0]);
                    if (!key) return fail(error, "no key named " + args[0]);
                    const bool down = args.size() == 1 || strcasecmp(args[1].c_str(), "down") == 0;
                    const bool up = args.size() == 1 || strcasecmp(args[1].c_str(), "up") == 0;
-                   if (!down && !up) return fail(error, "usage: key NAME [down|up]");
+                   if (!down && !up) throw UsageError{};
                    if (!needWindow(error)) return false;
                    if (down) inputKey(*key, true);
                    if (up) inputKey(*key, false);
@@ -170,7 +169,7 @@ void addInputCommands(Script& script) {
                });
     script.add("type", "type TEXT", "type the text: each character's key with its character (WM_CHAR)",
                [](const Words& args, std::string& error) {
-                   if (args.size() != 1) return fail(error, "usage: type TEXT (quote text with blanks)");
+                   if (args.size() != 1) throw UsageError{"quote text with blanks"};
                    if (!needWindow(error)) return false;
                    typeText(args[0]);
                    return true;
@@ -180,7 +179,7 @@ void addInputCommands(Script& script) {
 void addFrameCommands(Script& script) {
     script.add("window", "window", "open the host's window (XRes x YRes of RichardBurnsRally.ini) with its graphics device",
                [](const Words& args, std::string& error) {
-                   if (!args.empty()) return fail(error, "usage: window");
+                   if (!args.empty()) throw UsageError{};
                    if (!openWindow(true, error)) return false;
                    std::printf("window %dx%d\n", windowWidth(), windowHeight());
                    return true;
@@ -191,7 +190,7 @@ void addFrameCommands(Script& script) {
                [](const Words& args, std::string& error) {
                    long n = 0;
                    if (args.size() != 1 || !parseInt(args[0], n) || n < 0 || n > 1000000)
-                       return fail(error, "usage: frames N");
+                       throw UsageError{};
                    const FrameCounts before = frameCounts();
                    std::vector<double> ms(size_t(n), 0.0);
                    for (double& took : ms) {
@@ -210,7 +209,7 @@ void addFrameCommands(Script& script) {
                });
     script.add("screenshot", "screenshot FILE.png", "draw one frame and write it as a PNG (path in the game folder)",
                [](const Words& args, std::string& error) {
-                   if (args.size() != 1) return fail(error, "usage: screenshot FILE.png");
+                   if (args.size() != 1) throw UsageError{};
                    if (!needWindow(error)) return false;
                    bool saved = false;
                    hostFrame([&] { saved = saveFrame(localPath(args[0]), error); });
@@ -220,7 +219,7 @@ void addFrameCommands(Script& script) {
                });
     script.add("cursor", "cursor", "print the cursor's display counter, shown or hidden, and the ShowCursor calls",
                [](const Words& args, std::string& error) {
-                   if (!args.empty()) return fail(error, "usage: cursor");
+                   if (!args.empty()) throw UsageError{};
                    const CursorState c = cursorState();
                    std::printf("cursor %s counter %d shows %u hides %u\n", c.shown ? "shown" : "hidden", c.counter,
                                c.showCalls, c.hideCalls);
@@ -229,7 +228,7 @@ void addFrameCommands(Script& script) {
     script.add("messages", "messages",
                "print the messages that reached the host's own window procedure since the last 'messages'",
                [](const Words& args, std::string& error) {
-                   if (!args.empty()) return fail(error, "usage: messages");
+                   if (!args.empty()) throw UsageError{};
                    for (const Message& m : takeHostMessages())
                        std::printf("message 0x%04x wParam 0x%08lx lParam 0x%08lx\n", m.message,
                                    static_cast<unsigned long>(m.wParam),

@@ -82,10 +82,7 @@ void addCameraCommands(Script& script) {
                "the camera-switch list",
                [](const Words& args, std::string& error) {
                    long n = 0;
-                   if (args.size() != 1 || !parseInt(args[0], n) || n < 0 || n > 11) {
-                       error = "usage: camera N (0 to 11)";
-                       return false;
-                   }
+                   if (args.size() != 1 || !parseInt(args[0], n) || n < 0 || n > 11) throw UsageError{"0 to 11"};
                    image().currentCamera = int32_t(n);
                    rbr::abi::HostCameraSwitch change{0, uint32_t(n)};
                    notify(image().lists.cameraSwitch, &change);
@@ -95,10 +92,7 @@ void addCameraCommands(Script& script) {
     script.add("car", "car N", "make car N of the car list the player's and reload its cameras (the camera list)",
                [](const Words& args, std::string& error) {
                    long n = 0;
-                   if (args.size() != 1 || !parseInt(args[0], n) || n < 0 || n > 99) {
-                       error = "usage: car N (0 to 99)";
-                       return false;
-                   }
+                   if (args.size() != 1 || !parseInt(args[0], n) || n < 0 || n > 99) throw UsageError{"0 to 99"};
                    image().currentCarIndex = int32_t(n);
                    notify(image().lists.camera, nullptr);
                    std::printf("car %ld\n", n);
@@ -123,18 +117,14 @@ void addCameraCommands(Script& script) {
                            at[1] = int32_t(y);
                        }
                    } else {
-                       error = "usage: dashboard on|off|mini X Y|full X Y";
-                       return false;
+                       throw UsageError{};
                    }
                    return true;
                });
     script.add("cameras", "cameras", "print the camera in use, the interior camera records, hideExterior, "
                "carViewMode and the dashboard positions",
                [](const Words& args, std::string& error) {
-                   if (!args.empty()) {
-                       error = "usage: cameras";
-                       return false;
-                   }
+                   if (!args.empty()) throw UsageError{};
                    printCameras();
                    return true;
                });

@@ -160,14 +160,11 @@ bool startReplay(std::string& error) {
 }
 
 // Drives to METRES (default the end of the stage) with the driver, or at the plan's speed.
-bool driveCommand(const Words& args, const std::optional<SpeedPlan>& plan, const char* usage, std::string& error) {
+bool driveCommand(const Words& args, const std::optional<SpeedPlan>& plan, std::string& error) {
     if (!needStage(error)) return false;
     auto& img = image();
     float target = img.currentStage->length;
-    if (args.size() > 1 || (args.size() == 1 && !parseFloat(args[0], target))) {
-        error = usage;
-        return false;
-    }
+    if (args.size() > 1 || (args.size() == 1 && !parseFloat(args[0], target))) throw UsageError{};
     if (img.gameMode != rbr::gamemode::Driving) changeGameMode(rbr::gamemode::Driving);
     int frameCount = 0;
     g_reportTimes = {};
@@ -202,10 +199,8 @@ void addGameCommands(Script& script) {
                [](const Words& args, std::string& error) {
                    long n = 0;
                    char* end = nullptr;
-                   if (args.size() != 1 || (n = std::strtol(args[0].c_str(), &end, 10), *end) || n < 0 || n > 99) {
-                       error = "usage: stage N (0-99)";
-                       return false;
-                   }
+                   if (args.size() != 1 || (n = std::strtol(args[0].c_str(), &end, 10), *end) || n < 0 || n > 99)
+                       throw UsageError{"0-99"};
                    if (!loadStage(static_cast<int>(n), error)) return false;
                    int count = 0;
                    const PaceNoteRecord* notes = stageNotes(count);
@@ -228,12 +223,12 @@ void addGameCommands(Script& script) {
                    std::optional<SpeedPlan> plan;
                    if (!rest.empty() && rest[0] == "--speed") {
                        if (rest.size() < 2 || !(plan = SpeedPlan::parse(rest[1], error))) {
-                           if (error.empty()) error = "usage: drive [--speed SPEED] [METRES]";
+                           if (error.empty()) throw UsageError{};
                            return false;
                        }
                        rest.erase(rest.begin(), rest.begin() + 2);
                    }
-                   return driveCommand(rest, plan, "usage: drive [--speed SPEED] [METRES]", error);
+                   return driveCommand(rest, plan, error);
                });
     script.add("drive-at", "drive-at SPEED [METRES]",
                "drive as drive does, but at SPEED whatever the road: m/s, or a TSV speed profile of\n"
@@ -241,21 +236,18 @@ void addGameCommands(Script& script) {
                [](const Words& args, std::string& error) {
                    std::optional<SpeedPlan> plan;
                    if (args.empty() || args.size() > 2 || !(plan = SpeedPlan::parse(args[0], error))) {
-                       if (error.empty()) error = "usage: drive-at SPEED [METRES]";
+                       if (error.empty()) throw UsageError{};
                        return false;
                    }
-                   return driveCommand(Words(args.begin() + 1, args.end()), plan, "usage: drive-at SPEED [METRES]",
-                                       error);
+                   return driveCommand(Words(args.begin() + 1, args.end()), plan, error);
                });
     script.add("report", "report METRES [SPEED]",
                "one position report with the car at METRES and SPEED m/s (anything, even nan or past the end)",
                [](const Words& args, std::string& error) {
                    float at = 0, speed = 0;
                    if (args.empty() || args.size() > 2 || !parseFloat(args[0], at) ||
-                       (args.size() == 2 && !parseFloat(args[1], speed))) {
-                       error = "usage: report METRES [SPEED]";
-                       return false;
-                   }
+                       (args.size() == 2 && !parseFloat(args[1], speed)))
+                       throw UsageError{};
                    if (!needStage(error)) return false;
                    setCar(at, speed);
                    reportFrame();
@@ -266,10 +258,7 @@ void addGameCommands(Script& script) {
                "game mode 8 and play the recorded run from its start to its end or a pause, on the manual clock;\n"
                "writes the callouts as drive does",
                [](const Words& args, std::string& error) {
-                   if (!args.empty()) {
-                       error = "usage: replay";
-                       return false;
-                   }
+                   if (!args.empty()) throw UsageError{};
                    if (!startReplay(error)) return false;
                    const bool wasManual = manualClock();
                    setManualClock(true);  // no waiting in a script, whatever the replay's speed
@@ -290,10 +279,7 @@ void addGameCommands(Script& script) {
                });
     script.add("replay-start", "replay-start", "game mode 8 with the recorded run at its start, playing; no frame yet",
                [](const Words& args, std::string& error) {
-                   if (!args.empty()) {
-                       error = "usage: replay-start";
-                       return false;
-                   }
+                   if (!args.empty()) throw UsageError{};
                    return startReplay(error);
                });
     script.add("replay-for", "replay-for SECONDS",
@@ -301,10 +287,8 @@ void addGameCommands(Script& script) {
                "replay clock (the executable's counter slot), the car and the replay sound's calls",
                [](const Words& args, std::string& error) {
                    float seconds = 0;
-                   if (args.size() != 1 || !parseFloat(args[0], seconds) || !(seconds >= 0) || seconds > 3600) {
-                       error = "usage: replay-for SECONDS";
-                       return false;
-                   }
+                   if (args.size() != 1 || !parseFloat(args[0], seconds) || !(seconds >= 0) || seconds > 3600)
+                       throw UsageError{};
                    if (image().gameMode != rbr::gamemode::Replay || frames().size() < 2) {
                        error = "no replay running (use 'replay-start')";
                        return false;
@@ -328,10 +312,7 @@ void addGameCommands(Script& script) {
                "the host's real clock behind its import slots, which the plug-in reads too: manual (moved only by\n"
                "the replay frames the script plays and by 'wait') or the machine's",
                [](const Words& args, std::string& error) {
-                   if (args.size() != 1 || (args[0] != "manual" && args[0] != "real")) {
-                       error = "usage: clock manual|real";
-                       return false;
-                   }
+                   if (args.size() != 1 || (args[0] != "manual" && args[0] != "real")) throw UsageError{};
                    setManualClock(args[0] == "manual");
                    return true;
                 });
@@ -339,10 +320,7 @@ void addGameCommands(Script& script) {
                "the driver of the next drives: demo brakes for the calls ahead (up to 50 m/s); fast drives flat "
                "out at up to 45 m/s",
                [](const Words& args, std::string& error) {
-                   if (args.size() != 1 || (args[0] != "demo" && args[0] != "fast")) {
-                       error = "usage: driver demo|fast";
-                       return false;
-                   }
+                   if (args.size() != 1 || (args[0] != "demo" && args[0] != "fast")) throw UsageError{};
                    setDriverProfile(args[0] == "fast" ? DriverProfile::Fast : DriverProfile::Demo);
                    std::printf("driver %s\n", args[0].c_str());
                    return true;
@@ -351,10 +329,7 @@ void addGameCommands(Script& script) {
                "write the recorded run's speed along the stage as a TSV speed profile (location, speed) for "
                "korvane-notes check and report",
                [](const Words& args, std::string& error) {
-                   if (args.size() != 1) {
-                       error = "usage: speeds FILE";
-                       return false;
-                   }
+                   if (args.size() != 1) throw UsageError{};
                    if (frames().empty()) {
                        error = "nothing recorded (use 'drive' first)";
                        return false;
@@ -377,10 +352,7 @@ void addGameCommands(Script& script) {
                });
     script.add("notes", "notes", "print the host's pace-note table of the stage (location, call, flags)",
                [](const Words& args, std::string& error) {
-                   if (!args.empty()) {
-                       error = "usage: notes";
-                       return false;
-                   }
+                   if (!args.empty()) throw UsageError{};
                    int count = 0;
                    const PaceNoteRecord* notes = stageNotes(count);
                    std::printf("notes %d\n", count);
@@ -391,10 +363,7 @@ void addGameCommands(Script& script) {
                });
     script.add("status", "status", "print game mode, stage, car, recording and the host's bank state",
                [](const Words& args, std::string& error) {
-                   if (!args.empty()) {
-                       error = "usage: status";
-                       return false;
-                   }
+                   if (!args.empty()) throw UsageError{};
                    auto& img = image();
                    std::printf("status mode %d stage %s car %.1f m %.1f m/s clock %.2f s frames %d replay %d bank %s\n",
                                img.gameMode, img.currentStage ? std::to_string(img.currentStage->number).c_str() : "-",

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <memory>
 #include <regex>
-#include <sstream>
 
 #include "SimRun.h"
 
@@ -15,20 +14,6 @@ namespace simtest {
 namespace {
 
 using rbr::pacenotes::PaceNoteRecord;
-
-std::vector<std::vector<std::string>> rowsOf(const std::string& tsv) {
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream lines(tsv);
-    std::string line;
-    std::getline(lines, line);
-    while (std::getline(lines, line)) {
-        std::vector<std::string> cells;
-        std::istringstream in(line);
-        for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
-        rows.push_back(cells);
-    }
-    return rows;
-}
 
 std::string runTool(const std::string& arguments) {
     const std::string command = std::string("'") + KORVANE_NOTES_TOOL + "' " + arguments + " 2>&1";
@@ -63,8 +48,8 @@ TEST(CalloutMargins, TheSimulatorAndTheCheckAgreeCallForCallWithEitherTiming) {
         EXPECT_EQ(tsv.find("_FILE"), std::string::npos);
         EXPECT_EQ(tsv.find("id 40"), std::string::npos);
         std::vector<double> simulated;
-        for (const auto& row : rowsOf(tsv))
-            if (row.size() == 8 && row[7] != "-") simulated.push_back(std::stod(row[7]));
+        for (const auto& row : Tsv(tsv).rows())
+            if (row["margin"] != "-") simulated.push_back(row.number("margin"));
         const std::vector<double> checked = checkMargins(game, "Maps/stage03.dls", timing);
         ASSERT_GT(checked.size(), 50u);
         ASSERT_EQ(simulated.size(), checked.size());
@@ -79,16 +64,16 @@ TEST(CalloutMargins, TheSimulatorAndTheCheckAgreeCallForCallWithEitherTiming) {
 TEST(CalloutMargins, SilentAndLinkWordNotesInTheTimeline) {
     GameFolder game;
     game.write("Plugins/Korvane/Korvane.ini", "[SETTINGS]\ncalloutTiming=fixed\n");
-    game.addStage(75, {{21, 0, 0, 0}, {4075, 0, 0, 100}, {4083, 0, 0, 200}, {4078, 0, 0, 300}, {7, 0, 0, 300.5f},
-                       {22, 0, 0, 5000}});
+    game.addStage(75, {{"START", 0}, {"EMPTY_CALL", 100}, {"INTO", 200}, {"SOUND_FILE", 300}, {"FASTRIGHT", 300.5f},
+                       {"FINISH", 5000}});
     auto r = game.run("load\nstage 75\ndrive-at 20 400\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string tsv = game.read("callouts.tsv");
     EXPECT_EQ(tsv.find("id 40"), std::string::npos) << tsv;
     std::vector<std::string> withMargin, without;
-    for (const auto& row : rowsOf(tsv)) {
-        ASSERT_EQ(row.size(), 8u);
-        (row[7] == "-" ? without : withMargin).push_back(row[3] + " " + row[4]);
+    for (const auto& row : Tsv(tsv).rows()) {
+        ASSERT_EQ(row.cells().size(), 8u);
+        (row["margin"] == "-" ? without : withMargin).push_back(row["note"] + " " + row["sample"]);
     }
     ASSERT_EQ(withMargin.size(), 2u) << tsv;
     EXPECT_NE(withMargin[0].find("INTO@200.0"), std::string::npos) << withMargin[0];
@@ -106,7 +91,9 @@ TEST(CalloutMargins, SilentAndLinkWordNotesInTheTimeline) {
 TEST(CalloutMargins, NotesOfTheDefinitionFilesByTheirNames) {
     GameFolder game;
     // SQUARELEFT (121) of the shipped set, stored as an extended note whose standard call is 90_LEFT.
-    game.addStage(76, {{21, 0, 0, 0}, {1, 0, 0x4000u | (121u << 19), 100}, {22, 0, 0, 5000}});
+    game.addStage(76, {{"START", 0},
+                       {"90_LEFT", 100, PaceNoteRecord::StandardCall | 121u << PaceNoteRecord::ExtendedIdShift},
+                       {"FINISH", 5000}});
     auto r = game.run("load\nstage 76\nnotes\ndrive-at 20 200\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("SQUARELEFT"), std::string::npos) << r.out;
@@ -124,21 +111,12 @@ TEST(CalloutMargins, DriveAtAConstantSpeedOrAProfile) {
     auto r = game.run("load\nstage 3\ndrive-at ramp.tsv 1000\nspeeds ramp-run.tsv\nstage 3\ndrive --speed 25 500\n"
                       "speeds flat-run.tsv\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    auto speedsAt = [&game](const std::string& file) {
-        std::vector<std::pair<float, float>> rows;
-        std::istringstream lines(game.read(file));
-        std::string line;
-        std::getline(lines, line);
-        for (float at, v; std::getline(lines, line) && std::sscanf(line.c_str(), "%f\t%f", &at, &v) == 2;)
-            rows.emplace_back(at, v);
-        return rows;
-    };
-    const auto ramp = speedsAt("ramp-run.tsv");
-    ASSERT_GT(ramp.size(), 100u);
-    for (const auto& [at, v] : ramp) EXPECT_NEAR(v, 10 + 30 * at / 1000, 0.2) << at;
-    const auto flat = speedsAt("flat-run.tsv");
-    ASSERT_GT(flat.size(), 100u);
-    for (const auto& [at, v] : flat) EXPECT_FLOAT_EQ(v, 25) << at;
+    const Tsv ramp(game.read("ramp-run.tsv")), flat(game.read("flat-run.tsv"));
+    ASSERT_GT(ramp.rows().size(), 100u);
+    for (const auto& row : ramp.rows())
+        EXPECT_NEAR(row.number("speed"), 10 + 30 * row.number("location") / 1000, 0.2) << row["location"];
+    ASSERT_GT(flat.rows().size(), 100u);
+    for (const auto& row : flat.rows()) EXPECT_DOUBLE_EQ(row.number("speed"), 25) << row["location"];
     EXPECT_NE(r.out.find("drove to 500."), std::string::npos) << r.out;
 
     for (const char* bad : {"drive-at 0", "drive-at nowhere.tsv", "drive-at", "drive --speed -3", "drive --speed"}) {

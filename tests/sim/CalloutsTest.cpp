@@ -15,13 +15,9 @@ namespace {
 using rbr::pacenotes::PaceNoteRecord;
 using Strings = std::vector<std::string>;
 
-constexpr uint16_t kHairpinLeft = 0, kFastRight = 7, kHairpinRight = 11, kDistanceCall = 13, kStart = 21,
-                   kFinish = 22, kSplit = 23, kEndOfTrack = 24, kCalloutDistance = 4086;
-constexpr uint32_t kSticky = 0x100;
-
-PaceNoteRecord note(uint16_t type, float location, uint32_t flags = 0) { return {type, 0, flags, location}; }
-PaceNoteRecord calloutDistance(float metres, bool sticky) {
-    return {kCalloutDistance, static_cast<int16_t>(metres * 100), sticky ? kSticky : 0u, 1};
+// The setting note: the call after it is due `metres` ahead (the next call only, unless sticky).
+Note calloutDistance(float metres, bool sticky) {
+    return {"CALLOUT_DISTANCE", 1, sticky ? PaceNoteRecord::Sticky : 0u, static_cast<int16_t>(metres * 100)};
 }
 
 // A mono 16-bit WAV of a short tone; the pitch makes every file's bytes different.
@@ -68,48 +64,26 @@ protected:
     // The samples handed to the host in the last run, as "file@car location" ("hl@150.0").
     Strings heard() const {
         Strings result;
-        std::istringstream lines(game.read("callouts.tsv"));
-        std::string line;
-        std::getline(lines, line);  // header
-        while (std::getline(lines, line)) {
-            std::vector<std::string> cells;
-            std::istringstream in(line);
-            std::string cell;
-            while (std::getline(in, cell, '\t')) cells.push_back(cell);
-            if (cells.size() < 5) continue;
-            std::string sample = cells[4];
+        for (const auto& row : timeline().rows()) {
+            std::string sample = row["sample"];
             if (sample.rfind("test/", 0) == 0) sample.erase(0, 5);
             if (auto wav = sample.find(".wav"); wav != std::string::npos) sample.erase(wav, 4);
-            result.push_back(sample + "@" + cells[2]);
+            result.push_back(sample + "@" + row["location"]);
         }
         return result;
     }
 
-    // The rows of the last run's callouts.tsv, split into cells (header left out).
-    std::vector<Strings> timeline() const {
-        std::vector<Strings> rows;
-        std::istringstream lines(game.read("callouts.tsv"));
-        std::string line;
-        std::getline(lines, line);
-        while (std::getline(lines, line)) {
-            Strings cells;
-            std::istringstream in(line);
-            std::string cell;
-            while (std::getline(in, cell, '\t')) cells.push_back(cell);
-            rows.push_back(cells);
-        }
-        return rows;
-    }
+    Tsv timeline() const { return Tsv(game.read("callouts.tsv")); }
 
     GameFolder game;
 };
 
 // Every due note is called in one report, in list order, so the sequence shows what follows each call.
 TEST_F(Callouts, WhatFollowsACall) {
-    const auto hl = [](float at) { return note(kHairpinLeft, at); };
+    const auto hl = [](float at) { return Note("HAIRPINLEFT", at); };
     struct Case {
         const char* what;
-        std::vector<PaceNoteRecord> notes;
+        std::vector<Note> notes;
         Strings heard;
     } cases[] = {
         {"5 m: the next call's link word", {hl(100), hl(105)}, {"hl", "into", "hl"}},
@@ -117,20 +91,20 @@ TEST_F(Callouts, WhatFollowsACall) {
         {"13 m: and before the next call", {hl(100), hl(113)}, {"hl", "and", "hl"}},
         {"23 m: nothing", {hl(100), hl(123)}, {"hl", "hl"}},
         {"40 m: nothing", {hl(100), hl(140)}, {"hl", "hl"}},
-        {"no link word on the next call", {hl(100), note(kFastRight, 105)}, {"hl", "fr"}},
-        {"NoLink on the call", {note(kHairpinLeft, 100, kSticky), hl(105)}, {"hl", "hl"}},
-        {"distance call 230 m: 200", {hl(100), note(kDistanceCall, 101), hl(331)}, {"hl", "distance_200", "hl"}},
-        {"distance call 260 m: 300", {hl(100), note(kDistanceCall, 101), hl(361)}, {"hl", "distance_300", "hl"}},
+        {"no link word on the next call", {hl(100), {"FASTRIGHT", 105}}, {"hl", "fr"}},
+        {"NoLink on the call", {{"HAIRPINLEFT", 100, PaceNoteRecord::NoLink}, hl(105)}, {"hl", "hl"}},
+        {"distance call 230 m: 200", {hl(100), {"DISTANCE_CALL", 101}, hl(331)}, {"hl", "distance_200", "hl"}},
+        {"distance call 260 m: 300", {hl(100), {"DISTANCE_CALL", 101}, hl(361)}, {"hl", "distance_300", "hl"}},
         // 20 m gives "and" after the call, but the DISTANCE_CALL note itself, due before the next call,
         // drops a pending "and".
-        {"distance call 20 m: and, dropped by the note", {hl(100), note(kDistanceCall, 101), hl(121)}, {"hl", "hl"}},
-        {"distance call 8 m: nothing", {hl(100), note(kDistanceCall, 101), hl(109)}, {"hl", "hl"}},
+        {"distance call 20 m: and, dropped by the note", {hl(100), {"DISTANCE_CALL", 101}, hl(121)}, {"hl", "hl"}},
+        {"distance call 8 m: nothing", {hl(100), {"DISTANCE_CALL", 101}, hl(109)}, {"hl", "hl"}},
     };
     int number = 30;
     for (const auto& c : cases) {
-        std::vector<PaceNoteRecord> notes{note(kStart, 0)};
+        std::vector<Note> notes{{"START", 0}};
         notes.insert(notes.end(), c.notes.begin(), c.notes.end());
-        notes.push_back(note(kFinish, 5000));
+        notes.push_back({"FINISH", 5000});
         game.addStage(++number, notes);
         auto r = game.run("load\nstage " + std::to_string(number) + "\nreport 1000 0\ndrive 0\n");
         ASSERT_EQ(r.exitCode, 0) << c.what << "\n" << r.err;
@@ -141,29 +115,29 @@ TEST_F(Callouts, WhatFollowsACall) {
 }
 
 TEST_F(Callouts, RunsOfReports) {
-    const std::vector<PaceNoteRecord> three = {note(kStart, 0), note(kFastRight, 100), note(kFastRight, 200),
-                                               note(kFastRight, 300), note(kFinish, 1000)};
+    const std::vector<Note> three = {{"START", 0}, {"FASTRIGHT", 100}, {"FASTRIGHT", 200},
+                                     {"FASTRIGHT", 300}, {"FINISH", 1000}};
     struct Case {
         const char* what;
-        std::vector<PaceNoteRecord> notes;
+        std::vector<Note> notes;
         const char* script;  // after the stage is loaded; "report METRES SPEED"
         Strings heard;
     } cases[] = {
         {"a callout distance lasts one call",
-         {note(kStart, 0), calloutDistance(50, false), note(kFastRight, 100), note(kFastRight, 200),
-          note(kFastRight, 300), note(kFinish, 1000)},
+         {{"START", 0}, calloutDistance(50, false), {"FASTRIGHT", 100}, {"FASTRIGHT", 200},
+          {"FASTRIGHT", 300}, {"FINISH", 1000}},
          "report 2 0\nreport 60 0\nreport 160 0\nreport 200 0\nreport 260 0\nreport 300 0\n",
          {"fr@60.0", "fr@200.0", "fr@300.0"}},
         {"a sticky callout distance lasts",
-         {note(kStart, 0), calloutDistance(50, true), note(kFastRight, 100), note(kFastRight, 200),
-          note(kFastRight, 300), note(kFinish, 1000)},
+         {{"START", 0}, calloutDistance(50, true), {"FASTRIGHT", 100}, {"FASTRIGHT", 200},
+          {"FASTRIGHT", 300}, {"FINISH", 1000}},
          "report 2 0\nreport 60 0\nreport 160 0\nreport 200 0\nreport 260 0\nreport 300 0\n",
          {"fr@60.0", "fr@160.0", "fr@260.0"}},
         {"FINISH once, and only behind the car",
-         {note(kStart, 0), note(kFastRight, 100), note(kFinish, 200), note(kEndOfTrack, 300)},
+         {{"START", 0}, {"FASTRIGHT", 100}, {"FINISH", 200}, {"END_OF_TRACK", 300}},
          "report 150 50\nreport 199 0\nreport 201 0\nreport 250 0\nreport 301 0\n", {"fr@150.0", "finish@201.0"}},
         {"going backwards calls again only what lies ahead",
-         {note(kStart, 0), note(kFastRight, 100), note(kHairpinRight, 200), note(kFinish, 1000)},
+         {{"START", 0}, {"FASTRIGHT", 100}, {"HAIRPINRIGHT", 200}, {"FINISH", 1000}},
          "report 150 0\nreport 250 0\nreport 120 0\nreport 130 0\nreport 210 0\n",
          {"fr@150.0", "hr@250.0", "hr@210.0"}},
         {"a speed that is not a number calls nothing ahead", three,
@@ -195,8 +169,8 @@ TEST_F(Callouts, BadSampleFilesNeverStopTheCoDriver) {
     game.write(voice + "hl.wav", "");
     game.write(voice + "fr.wav", "this is no audio at all");
     game.write(voice + "hr.wav", tinyWav(3).substr(0, 60));
-    game.addStage(61, {note(kStart, 0), note(kHairpinLeft, 100), note(kFastRight, 200), note(kHairpinRight, 300),
-                       note(kFinish, 5000)});
+    game.addStage(61, {{"START", 0}, {"HAIRPINLEFT", 100}, {"FASTRIGHT", 200}, {"HAIRPINRIGHT", 300},
+                       {"FINISH", 5000}});
     auto r = game.run("load\nstage 61\nreport 1000 0\ndrive 0\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     Strings samples;
@@ -208,8 +182,8 @@ TEST_F(Callouts, BadSampleFilesNeverStopTheCoDriver) {
 }
 
 TEST_F(Callouts, ADrivenStageEndsWithASummaryAndThePatchedHost) {
-    game.addStage(71, {note(kStart, 0), note(kHairpinLeft, 100), note(kHairpinLeft, 105), note(kFastRight, 300),
-                       note(kDistanceCall, 301), note(kHairpinRight, 531), note(kSplit, 550), note(kFinish, 600)});
+    game.addStage(71, {{"START", 0}, {"HAIRPINLEFT", 100}, {"HAIRPINLEFT", 105}, {"FASTRIGHT", 300},
+                       {"DISTANCE_CALL", 301}, {"HAIRPINRIGHT", 531}, {"SPLIT", 550}, {"FINISH", 600}});
     auto r = game.run("load\npatches\nstage 71\npatches\ndrive\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("patch constant 28800 patched\npatch code 90 90 patched\n"), std::string::npos) << r.out;
@@ -222,8 +196,8 @@ TEST_F(Callouts, ADrivenStageEndsWithASummaryAndThePatchedHost) {
 // Reversing 200 m at 4 m/s used to queue a call at every report; now the co-driver waits, and the
 // summary and the timeline account for every sample.
 TEST_F(Callouts, ReversingQueuesNothingAndForwardCallsEachNoteOnce) {
-    game.addStage(72, {note(kStart, 0), note(kFastRight, 100), note(kHairpinRight, 200), note(kFastRight, 300),
-                       note(kFinish, 1000)});
+    game.addStage(72, {{"START", 0}, {"FASTRIGHT", 100}, {"HAIRPINRIGHT", 200}, {"FASTRIGHT", 300},
+                       {"FINISH", 1000}});
     std::string script = "load\nstage 72\nreport 150 0\nreport 250 0\n";
     for (int at = 249; at >= 50; --at) script += "report " + std::to_string(at) + " 4\n";
     script += "report 51 0\nreport 120 0\nreport 210 0\nreport 310 0\ndrive 0\n";
@@ -231,15 +205,14 @@ TEST_F(Callouts, ReversingQueuesNothingAndForwardCallsEachNoteOnce) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(heard(), (Strings{"fr@150.0", "hr@250.0", "fr@120.0", "hr@210.0", "fr@310.0"}));
     EXPECT_NE(r.out.find("summary: calls 5, links 0, distance calls 0, mutes 0; "), std::string::npos) << r.out;
-    for (const auto& row : timeline()) EXPECT_NE(row.at(3), "-") << "a sample without its note";
+    for (const auto& row : timeline().rows()) EXPECT_NE(row["note"], "-") << "a sample without its note";
 }
 
 // The margin: from the end of a note's main sample to the car reaching the note. Reports come 1/60 s
 // apart, the test voice's samples last 0.1 s and the host's lead time is 2 s.
 TEST_F(Callouts, EveryCalledNoteHasItsMarginInTheTimelineAndTheSummary) {
-    constexpr uint32_t kLong = 0x400;
-    game.addStage(73, {note(kStart, 0), note(kHairpinLeft, 100, kLong), note(kFastRight, 160), note(kFastRight, 600),
-                       note(kFinish, 5000)});
+    game.addStage(73, {{"START", 0}, {"HAIRPINLEFT", 100, PaceNoteRecord::Long}, {"FASTRIGHT", 160},
+                       {"FASTRIGHT", 600}, {"FINISH", 5000}});
     // At 25 m/s the notes are due 50 m ahead: the hairpin (and its LONG) at 60 m, the fast right at 110 m.
     // The car stops at 170 m, short of the note at 600 m, which is called but never reached.
     std::string script = "load\nstage 73\n";
@@ -247,7 +220,8 @@ TEST_F(Callouts, EveryCalledNoteHasItsMarginInTheTimelineAndTheSummary) {
     script += "report 560 25\ndrive 0\n";
     auto r = game.run(script);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto rows = timeline();
+    const Tsv tsv = timeline();
+    const auto& rows = tsv.rows();
     ASSERT_EQ(rows.size(), 4u) << game.read("callouts.tsv");
     struct Expected {
         const char* sample;
@@ -255,12 +229,11 @@ TEST_F(Callouts, EveryCalledNoteHasItsMarginInTheTimelineAndTheSummary) {
     } expected[] = {{"test/hl.wav", 40 / 60.0 - 0.1}, {"test/long.wav", NAN}, {"test/fr.wav", 50 / 60.0 - 0.1},
                     {"test/fr.wav", NAN}};
     for (size_t i = 0; i < rows.size(); ++i) {
-        ASSERT_EQ(rows[i].size(), 8u);
-        EXPECT_EQ(rows[i][4], expected[i].sample);
+        EXPECT_EQ(rows[i]["sample"], expected[i].sample);
         if (std::isnan(expected[i].margin))
-            EXPECT_EQ(rows[i][7], "-") << i;
+            EXPECT_EQ(rows[i]["margin"], "-") << i;
         else
-            EXPECT_NEAR(std::stod(rows[i][7]), expected[i].margin, 0.005) << i;
+            EXPECT_NEAR(rows[i].number("margin"), expected[i].margin, 0.005) << i;
     }
     EXPECT_NE(r.out.find("; margins of 2 calls: median 0.65 s, 5th percentile 0.57 s, 0.0 % at least 1.0 s early"),
               std::string::npos)
@@ -270,7 +243,7 @@ TEST_F(Callouts, EveryCalledNoteHasItsMarginInTheTimelineAndTheSummary) {
 // EMPTY_CALL of the default set says nothing: its own silent sample, never the host's bank.
 TEST(DefaultVoice, EmptyCallSaysNothing) {
     GameFolder game;
-    game.addStage(74, {note(kStart, 0), {4075, 0, 0, 100}, note(kFinish, 5000)});
+    game.addStage(74, {{"START", 0}, {"EMPTY_CALL", 100}, {"FINISH", 5000}});
     auto r = game.run("load\nstage 74\nreport 150 0\ndrive 0\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string tsv = game.read("callouts.tsv");
@@ -279,7 +252,7 @@ TEST(DefaultVoice, EmptyCallSaysNothing) {
 }
 
 TEST_F(Callouts, ThePlayerSavesExportsAndImportsThroughTheEditor) {
-    game.addStage(81, {note(kStart, 0), note(kHairpinLeft, 100), note(kFastRight, 200), note(kFinish, 300)});
+    game.addStage(81, {{"START", 0}, {"HAIRPINLEFT", 100}, {"FASTRIGHT", 200}, {"FINISH", 300}});
     const std::string track = game.read("Maps/stage81.dls");
     auto r = game.run(
         "load\nstage 81\nmenu export-btb notes.ini\nmenu export-tsv notes.tsv\nmenu remove-all\nnotes\n"
@@ -309,7 +282,7 @@ TEST_F(Callouts, ThePlayerSavesExportsAndImportsThroughTheEditor) {
 // A BTB file with markers only would leave the stage without a note: the import says so and the
 // stage's notes, and what a save then stores, stay as they were.
 TEST_F(Callouts, AnImportWithoutNotesIsRefusedAndTheStageKeepsItsNotes) {
-    game.addStage(82, {note(kStart, 0), note(kHairpinLeft, 100), note(kFastRight, 200), note(kFinish, 300)});
+    game.addStage(82, {{"START", 0}, {"HAIRPINLEFT", 100}, {"FASTRIGHT", 200}, {"FINISH", 300}});
     game.write("markers.ini", "[PACENOTES]\ncount=2\n[P0]\ntype=21\ndistance=0\nflag=0\n"
                               "[P1]\ntype=22\ndistance=300\nflag=0\n");
     auto r = game.run("load\nstage 82\nnotes\nmenu import-btb markers.ini\nnotes\nmenu save\nstage 82\nnotes\n");
@@ -332,7 +305,7 @@ TEST_F(Callouts, AnImportWithoutNotesIsRefusedAndTheStageKeepsItsNotes) {
 // An import says what happened: with no stage loaded nothing can take the notes, and a file that is not
 // there is named as not found; neither is reported as read.
 TEST_F(Callouts, AnImportWithoutAStageOrWithoutItsFileSaysSo) {
-    game.addStage(81, {note(kStart, 0), note(kHairpinLeft, 100), note(kFastRight, 200), note(kFinish, 300)});
+    game.addStage(81, {{"START", 0}, {"HAIRPINLEFT", 100}, {"FASTRIGHT", 200}, {"FINISH", 300}});
     game.write("notes.ini", "[PACENOTES]\ncount=1\n[P0]\ntype=7\ndistance=150\nflag=0\n");
     auto r = game.run("load\nmode 1\nmenu import-btb notes.ini\necho == stage\nstage 81\nnotes\n"
                       "menu import-btb gone.ini\nnotes\n");

@@ -60,7 +60,7 @@ class CameraEditor : public testing::Test {
 protected:
     void SetUp() override {
         if (!haveDisplay()) GTEST_SKIP() << "no display for the window (./dev test runs this suite under xvfb-run)";
-        game.addStage(41, {{21, 0, 0, 0}, {4, 0, 0, 150}, {6, 0, 0, 300}, {22, 0, 0, 2000}});
+        game.addStage(41, {{"START", 0}, {"FASTLEFT", 150}, {"EASYRIGHT", 300}, {"FINISH", 2000}});
     }
     // The window tree after opening the editor on `start`.
     GuiTree layout(const std::string& start, const std::string& more = "") {

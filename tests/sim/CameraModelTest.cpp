@@ -45,7 +45,7 @@ std::vector<float> recordOf(const std::string& line) {
 
 class CameraModel : public testing::Test {
 protected:
-    void SetUp() override { game.addStage(41, {{21, 0, 0, 0}, {4, 0, 0, 150}, {22, 0, 0, 600}}); }
+    void SetUp() override { game.addStage(41, {{"START", 0}, {"FASTLEFT", 150}, {"FINISH", 600}}); }
     GameFolder game;
 };
 

@@ -35,7 +35,7 @@ class CarDamage : public testing::Test {
 protected:
     void SetUp() override {
         if (!haveDisplay()) GTEST_SKIP() << "no display for the window (./dev test runs this suite under xvfb-run)";
-        game.addStage(41, {{21, 0, 0, 0}, {4, 0, 0, 150}, {6, 0, 0, 300}, {22, 0, 0, 600}});
+        game.addStage(41, {{"START", 0}, {"FASTLEFT", 150}, {"EASYRIGHT", 300}, {"FINISH", 600}});
     }
     SimResult run(const std::string& steps) const {
         // The refresh throttle reads the script's clock: only `wait` moves it, whatever the machine's load.

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <regex>
-#include <sstream>
 
 #include "SimRun.h"
 
@@ -37,8 +36,7 @@ TEST(DemoStages, AtLeast95PercentOfTheCallsEndASecondBeforeTheirNote) {
 // runs flat out at up to 45 m/s.
 TEST(Drivers, SpeedsWritesTheRunAsAProfileForEachDriver) {
     GameFolder game;
-    const uint16_t hairpin = 0;
-    game.addStage(80, {{21, 0, 0, 0}, {hairpin, 0, 0, 600}, {22, 0, 0, 1200}});
+    game.addStage(80, {{"START", 0}, {"HAIRPINLEFT", 600}, {"FINISH", 1200}});
     struct Case {
         const char* driver;
         float lowest, highest;  // m/s after the first 300 m
@@ -46,23 +44,19 @@ TEST(Drivers, SpeedsWritesTheRunAsAProfileForEachDriver) {
     for (const auto& c : cases) {
         auto r = game.run(std::string("load\ndriver ") + c.driver + "\nstage 80\ndrive\nspeeds run.tsv\n");
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        std::istringstream lines(game.read("run.tsv"));
-        std::string line;
-        std::getline(lines, line);
-        EXPECT_EQ(line, "location\tspeed");
-        float last = -1, lowest = 1e9f, highest = 0;
-        int rows = 0;
-        while (std::getline(lines, line)) {
-            float at = 0, speed = 0;
-            ASSERT_EQ(std::sscanf(line.c_str(), "%f\t%f", &at, &speed), 2) << line;
-            EXPECT_GE(at, last + 1.0f) << "rows a metre apart at least, ascending";
+        const Tsv run(game.read("run.tsv"));
+        EXPECT_EQ(run.columns(), (std::vector<std::string>{"location", "speed"}));
+        double last = -1, lowest = 1e9, highest = 0;
+        for (const auto& row : run.rows()) {
+            const double at = row.number("location"), speed = row.number("speed");
+            ASSERT_FALSE(std::isnan(at) || std::isnan(speed)) << row["location"] << " " << row["speed"];
+            EXPECT_GE(at, last + 1.0) << "rows a metre apart at least, ascending";
             last = at;
-            ++rows;
             if (at < 300) continue;
             lowest = std::min(lowest, speed);
             highest = std::max(highest, speed);
         }
-        EXPECT_GT(rows, 500) << c.driver;
+        EXPECT_GT(run.rows().size(), 500u) << c.driver;
         EXPECT_NEAR(lowest, c.lowest, 0.5f) << c.driver;
         EXPECT_LE(highest, c.highest + 0.01f) << c.driver;
     }

@@ -26,7 +26,7 @@ class EditorInput : public testing::Test {
 protected:
     void SetUp() override {
         if (!haveDisplay()) GTEST_SKIP() << "no display for the window (./dev test runs this suite under xvfb-run)";
-        game.addStage(41, {{21, 0, 0, 0}, {4, 0, 0, 150}, {6, 0, 0, 300}, {22, 0, 0, 600}});
+        game.addStage(41, {{"START", 0}, {"FASTLEFT", 150}, {"EASYRIGHT", 300}, {"FINISH", 600}});
     }
     GuiTree opened() {
         auto r = game.run(kOpen + "echo == open\ngui\n");

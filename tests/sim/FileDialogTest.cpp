@@ -29,7 +29,7 @@ class FileDialog : public testing::Test {
 protected:
     void SetUp() override {
         if (!haveDisplay()) GTEST_SKIP() << "no display for the window (./dev test runs this suite under xvfb-run)";
-        game.addStage(41, {{21, 0, 0, 0}, {4, 0, 0, 150}, {6, 0, 0, 300}, {22, 0, 0, 600}});
+        game.addStage(41, {{"START", 0}, {"FASTLEFT", 150}, {"EASYRIGHT", 300}, {"FINISH", 600}});
         // Where the editor's File menu, its items and the dialog's controls are: the layout is fixed,
         // so one run that opens each finds them for the others.
         auto r = game.run(kOpen + "echo == editor\ngui\n" + "click 1 1\n");

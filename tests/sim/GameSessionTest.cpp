@@ -4,32 +4,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 
 #include "SimRun.h"
 
 namespace simtest {
 namespace {
-
-using rbr::pacenotes::PaceNoteRecord;
-
-PaceNoteRecord note(uint16_t type, float location, uint32_t flags = 0) { return {type, 0, flags, location}; }
-
-constexpr uint16_t kHairpinLeft = 0, kFastLeft = 4, kEasyRight = 6, kStart = 21, kFinish = 22;
-
-std::vector<std::vector<std::string>> tsvRows(const std::string& text) {
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::vector<std::string> cells;
-        std::istringstream in(line);
-        std::string cell;
-        while (std::getline(in, cell, '\t')) cells.push_back(cell);
-        rows.push_back(cells);
-    }
-    return rows;
-}
 
 // The value after `key` in the simulator's status line.
 float statusValue(const std::string& out, const std::string& key) {
@@ -45,7 +24,7 @@ protected:
 };
 
 TEST_F(GameSession, PositionReportsCarryARawCoordinateTheHostConvertsToMetres) {
-    game.addStage(71, {note(kStart, 0), note(kFastLeft, 100), note(kFinish, 500)});
+    game.addStage(71, {{"START", 0}, {"FASTLEFT", 100}, {"FINISH", 500}});
     auto r = game.run("load\nstage 71\nreport 100 20\nreport 0 0\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("probe first arg=13 image=0\n"), std::string::npos) << r.out;
@@ -55,7 +34,7 @@ TEST_F(GameSession, PositionReportsCarryARawCoordinateTheHostConvertsToMetres) {
 }
 
 TEST_F(GameSession, TheDriverAcceleratesOnStraightsAndBrakesForHairpins) {
-    game.addStage(72, {note(kStart, 0), note(kEasyRight, 900), note(kHairpinLeft, 1000), note(kFinish, 1500)});
+    game.addStage(72, {{"START", 0}, {"EASYRIGHT", 900}, {"HAIRPINLEFT", 1000}, {"FINISH", 1500}});
     struct Case {
         float driveTo, minSpeed, maxSpeed;
     } cases[] = {
@@ -74,28 +53,27 @@ TEST_F(GameSession, TheDriverAcceleratesOnStraightsAndBrakesForHairpins) {
 }
 
 TEST_F(GameSession, DrivingAStageQueuesTheCallsOneAfterAnotherIntoTheOutputs) {
-    game.addStage(73, {note(kStart, 0), note(kFastLeft, 100), note(kEasyRight, 100), note(kHairpinLeft, 400),
-                       note(kFinish, 600)});
+    game.addStage(73, {{"START", 0}, {"FASTLEFT", 100}, {"EASYRIGHT", 100}, {"HAIRPINLEFT", 400},
+                       {"FINISH", 600}});
     auto r = game.run("load\nslot 5 7\nstage 73\ndrive\nstatus\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("drove to 60"), std::string::npos) << r.out;
     EXPECT_EQ(statusValue(r.out, "mode"), 1);
 
-    auto rows = tsvRows(game.read("callouts.tsv"));
-    ASSERT_EQ(rows.size(), 6u) << game.read("callouts.tsv");  // header + the five notes
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"time", "stage_time", "location", "note", "sample", "start", "seconds",
-                                                 "margin"}));
-    const char* notes[] = {"START@0.0", "", "", "HAIRPINLEFT@400.0", "FINISH@600.0"};
+    const Tsv tsv(game.read("callouts.tsv"));
+    EXPECT_EQ(tsv.columns(), (std::vector<std::string>{"time", "stage_time", "location", "note", "sample", "start",
+                                                       "seconds", "margin"}));
+    const auto& rows = tsv.rows();
+    ASSERT_EQ(rows.size(), 5u) << game.read("callouts.tsv");  // the five notes
+    // FASTLEFT and EASYRIGHT come due in the same report.
+    const char* notes[] = {"START@0.0", "FASTLEFT@100.0, EASYRIGHT@100.0", "FASTLEFT@100.0, EASYRIGHT@100.0",
+                           "HAIRPINLEFT@400.0", "FINISH@600.0"};
     double speakingUntil = 0;
-    for (size_t i = 1; i < rows.size(); ++i) {
-        ASSERT_EQ(rows[i].size(), 8u);
-        // FASTLEFT and EASYRIGHT come due in the same report.
-        if (i == 2 || i == 3)
-            EXPECT_EQ(rows[i][3], "FASTLEFT@100.0, EASYRIGHT@100.0");
-        else
-            EXPECT_EQ(rows[i][3], notes[i - 1]);
-        EXPECT_EQ(rows[i][4], "bank:CARE");
-        double queued = std::stod(rows[i][0]), start = std::stod(rows[i][5]), seconds = std::stod(rows[i][6]);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].cells().size(), 8u);
+        EXPECT_EQ(rows[i]["note"], notes[i]);
+        EXPECT_EQ(rows[i]["sample"], "bank:CARE");
+        double queued = rows[i].number("time"), start = rows[i].number("start"), seconds = rows[i].number("seconds");
         EXPECT_GT(seconds, 0.1);
         EXPECT_NEAR(start, std::max(queued, speakingUntil), 0.002) << "row " << i;
         speakingUntil = start + seconds;
@@ -107,7 +85,7 @@ TEST_F(GameSession, DrivingAStageQueuesTheCallsOneAfterAnotherIntoTheOutputs) {
 }
 
 TEST_F(GameSession, ReplayPlaysTheRecordedRunInReplayMode) {
-    game.addStage(74, {note(kStart, 0), note(kFinish, 200)});
+    game.addStage(74, {{"START", 0}, {"FINISH", 200}});
     auto r = game.run("load\nstage 74\ndrive 50\nstatus\nreplay\nstatus\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     float frames = statusValue(r.out, "frames");
@@ -121,7 +99,7 @@ TEST_F(GameSession, ReplayPlaysTheRecordedRunInReplayMode) {
 }
 
 TEST_F(GameSession, EachDriveOrReplayIsARunWithOutputsOfItsOwn) {
-    game.addStage(78, {note(kStart, 0), note(kFastLeft, 100), note(kHairpinLeft, 300), note(kFinish, 400)});
+    game.addStage(78, {{"START", 0}, {"FASTLEFT", 100}, {"HAIRPINLEFT", 300}, {"FINISH", 400}});
     auto r = game.run("load\nslot 5 7\nstage 78\ndrive 200\nreplay\nstage 78\ndrive\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("-> callouts-3.wav, callouts-3.tsv (callouts.wav, callouts.tsv)"), std::string::npos) << r.out;
@@ -129,14 +107,14 @@ TEST_F(GameSession, EachDriveOrReplayIsARunWithOutputsOfItsOwn) {
         const char* notes;  // what the run's timeline names, in order
     } runs[] = {{"START@0.0|FASTLEFT@100.0|"}, {""}, {"START@0.0|FASTLEFT@100.0|HAIRPINLEFT@300.0|FINISH@400.0|"}};
     for (size_t n = 1; n <= 3; ++n) {
-        const auto rows = tsvRows(game.read("callouts-" + std::to_string(n) + ".tsv"));
-        ASSERT_FALSE(rows.empty()) << n;
+        const Tsv tsv(game.read("callouts-" + std::to_string(n) + ".tsv"));
+        ASSERT_FALSE(tsv.columns().empty()) << n;
         std::string notes;
-        for (size_t i = 1; i < rows.size(); ++i) notes += rows[i][3] + "|";
+        for (const auto& row : tsv.rows()) notes += row["note"] + "|";
         EXPECT_EQ(notes, runs[n - 1].notes) << "run " << n;
         // Times count from the run's start: the first report of a run comes 1/60 s into it.
-        if (rows.size() > 1) {
-            EXPECT_LT(std::stod(rows[1][0]), 0.1) << "run " << n;
+        if (!tsv.rows().empty()) {
+            EXPECT_LT(tsv.rows()[0].number("time"), 0.1) << "run " << n;
         }
     }
     EXPECT_EQ(game.read("callouts.tsv"), game.read("callouts-3.tsv"));
@@ -144,7 +122,7 @@ TEST_F(GameSession, EachDriveOrReplayIsARunWithOutputsOfItsOwn) {
     // The next session in the folder starts its numbering afresh, without the earlier session's runs.
     r = game.run("load\nslot 5 7\nstage 78\ndrive 50\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(tsvRows(game.read("callouts-1.tsv")).size(), 3u);  // START and FASTLEFT, called 50 m ahead
+    EXPECT_EQ(Tsv(game.read("callouts-1.tsv")).rows().size(), 2u);  // START and FASTLEFT, called 50 m ahead
     EXPECT_FALSE(std::filesystem::exists(game.file("callouts-2.tsv")));
     EXPECT_FALSE(std::filesystem::exists(game.file("callouts-3.wav")));
 }
@@ -152,7 +130,7 @@ TEST_F(GameSession, EachDriveOrReplayIsARunWithOutputsOfItsOwn) {
 // callouts.wav/.tsv are what a newcomer opens: a run that called nothing (a muted replay) leaves them
 // with the last run that did, but never with a run of an earlier session.
 TEST_F(GameSession, TheCopiesHoldTheLastRunThatCalledAnything) {
-    game.addStage(79, {note(kStart, 0), note(kFastLeft, 100), note(kFinish, 400)});
+    game.addStage(79, {{"START", 0}, {"FASTLEFT", 100}, {"FINISH", 400}});
     game.addStage(80, {});
     auto r = game.run("load\nslot 5 7\nstage 79\ndrive 200\nreplay\ncallouts\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -160,8 +138,8 @@ TEST_F(GameSession, TheCopiesHoldTheLastRunThatCalledAnything) {
                          "run called nothing)\n"),
               std::string::npos)
         << r.out;
-    EXPECT_EQ(tsvRows(game.read("callouts-2.tsv")).size(), 1u);
-    EXPECT_EQ(tsvRows(game.read("callouts.tsv")).size(), 3u);
+    EXPECT_EQ(Tsv(game.read("callouts-2.tsv")).rows().size(), 0u);
+    EXPECT_EQ(Tsv(game.read("callouts.tsv")).rows().size(), 2u);
     EXPECT_EQ(game.read("callouts.tsv"), game.read("callouts-1.tsv"));
     EXPECT_EQ(game.read("callouts.wav"), game.read("callouts-1.wav"));
     const std::string folder = std::filesystem::canonical(game.path()).string();
@@ -180,7 +158,7 @@ TEST_F(GameSession, TheCopiesHoldTheLastRunThatCalledAnything) {
                          "anything); summary: calls 0"),
               std::string::npos)
         << r.out;
-    EXPECT_EQ(tsvRows(game.read("callouts.tsv")).size(), 1u);
+    EXPECT_EQ(Tsv(game.read("callouts.tsv")).rows().size(), 0u);
 }
 
 TEST_F(GameSession, NonsenseFromThePlugInOrTheScriptCrashesNothing) {
@@ -191,16 +169,16 @@ TEST_F(GameSession, NonsenseFromThePlugInOrTheScriptCrashesNothing) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("stage 75: Maps/stage75.dls, 0 pace notes"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("speed=nan mode=1"), std::string::npos) << r.out;  // NaN reaches the plug-in as is
-    auto rows = tsvRows(game.read("callouts.tsv"));
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[1][4], "empty");
-    EXPECT_EQ(rows[2][4], "memory:28 bytes (no audio)");
-    EXPECT_EQ(rows[3][4], "memory:24 bytes (no audio)");
+    const Tsv tsv(game.read("callouts.tsv"));
+    ASSERT_EQ(tsv.rows().size(), 3u);
+    EXPECT_EQ(tsv.rows()[0]["sample"], "empty");
+    EXPECT_EQ(tsv.rows()[1]["sample"], "memory:28 bytes (no audio)");
+    EXPECT_EQ(tsv.rows()[2]["sample"], "memory:24 bytes (no audio)");
     EXPECT_NE(r.out.find("callouts 3 samples (3 without audio)"), std::string::npos) << r.out;
 }
 
 TEST_F(GameSession, MissingStagesAreScriptErrors) {
-    game.addStage(76, {note(kStart, 0)});
+    game.addStage(76, {{"START", 0}});
     std::filesystem::remove(game.file("Maps/stage76.dls"));
     game.write("Maps/stage77.dls", "MINAATAD short");
     game.write("Maps/tracks.ini", game.read("Maps/tracks.ini") + "[Map77]\nTrackName=Maps\\stage77\n");

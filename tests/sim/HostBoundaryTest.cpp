@@ -76,6 +76,35 @@ TEST_F(HostBoundary, ScriptErrorsNameTheLine) {
     EXPECT_NE(r.err.find("-:2: unknown command 'frobnicate'"), std::string::npos) << r.err;
 }
 
+// A command called wrongly answers with its usage as --help lists it, whichever part of the simulator
+// it belongs to, then the values its arguments take.
+TEST_F(HostBoundary, AWrongCallAnswersWithTheUsageHelpLists) {
+    const std::string help = game.runProgram({"--help"}).out;
+    struct Case {
+        const char* line;
+        const char* usage;
+        const char* detail;  // "" when none
+    } cases[] = {
+        {"quit now", "quit [CODE]", ""},
+        {"slot", "slot N [ARG...]", " (N in 0-8 and at most six numbers)"},
+        {"stage x", "stage N", " (0-99)"},
+        {"drive-at", "drive-at SPEED [METRES]", ""},
+        {"camera 12", "camera N", " (0 to 11)"},
+        {"wheel 999", "wheel N", " (-273..273)"},
+        {"release 1 2 up", "release X Y [left|right|middle]", ""},
+        {"soak 0", "soak CYCLES [METRES]", " (CYCLES and METRES above 0)"},
+    };
+    for (const auto& c : cases) {
+        const std::string listed = std::string("\n  ") + c.usage;  // then its help, beside it or below
+        EXPECT_TRUE(help.find(listed + " ") != std::string::npos || help.find(listed + "\n") != std::string::npos)
+            << c.usage << "\n" << help;
+        auto r = game.run(std::string("echo ok\n") + c.line + "\n");
+        EXPECT_EQ(r.exitCode, 1) << c.line;
+        EXPECT_NE(r.err.find(std::string("-:2: usage: ") + c.usage + c.detail + "\n"), std::string::npos)
+            << c.line << "\n" << r.err;
+    }
+}
+
 // The player's plug-in after the host dropped its nodes (as at the host's teardown): none of its listeners
 // is called again, and its own teardown, which unlinks nodes no longer in a list, is no fault.
 TEST(HostTeardown, ThePlugInGoesOnWithoutTheNodesTheHostDropped) {

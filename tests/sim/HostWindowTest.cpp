@@ -14,8 +14,6 @@
 namespace simtest {
 namespace {
 
-using rbr::pacenotes::PaceNoteRecord;
-
 class HostWindow : public testing::Test {
 protected:
     void SetUp() override {
@@ -131,7 +129,7 @@ TEST_F(HostWindow, WindowSystemCursorAndDeviceFollowTheHostSettings) {
 }
 
 TEST_F(HostWindow, TheHostDrawsItsHudWhileDrivingAndAReplayShowsItOnlyThroughDrawHud) {
-    game.addStage(61, {{21, 0, 0, 0.f}, {4, 0, 0, 120.f}, {22, 0, 0, 900.f}});
+    game.addStage(61, {{"START", 0}, {"FASTLEFT", 120}, {"FINISH", 900}});
     auto r = game.run(
         "window\nload\nstage 61\nframes 3\nscreenshot drive.png\n"
         "mode 8\nframes 3\nscreenshot replay.png\n"
@@ -160,7 +158,7 @@ TEST_F(HostWindow, TheHostDrawsItsHudWhileDrivingAndAReplayShowsItOnlyThroughDra
 }
 
 TEST_F(HostWindow, TheViewDrawsTheDashboardsWhereTheHostKeepsThemInEitherForm) {
-    game.addStage(62, {{21, 0, 0, 0.f}, {22, 0, 0, 900.f}});
+    game.addStage(62, {{"START", 0}, {"FINISH", 900}});
     auto r = game.run(
         "window\nload\nstage 62\ndashboard full 600 650\nframes 2\nscreenshot int.png\n"
         "dashboard on\ndashboard full 100 300\nframes 2\nscreenshot float.png\n");
@@ -204,7 +202,7 @@ TEST(Play, TheBuiltInDriverDrivesTheStageInTheWindowWithThePlugInCallingOut) {
 TEST(HostFrameCall, TheRedirectedCallMustHandOnTheHostsObject) {
     GameFolder game;
     game.usePlugin(KORVANE_SIM_PROBE);
-    game.addStage(62, {{21, 0, 0, 0.f}, {22, 0, 0, 500.f}});
+    game.addStage(62, {{"START", 0}, {"FINISH", 500}});
     // Without a window the host still makes the call every frame of a stage.
     auto good = game.run("load\nstage 62\nslot 5 20\nreport 10\nreport 20\npatches\n");
     ASSERT_EQ(good.exitCode, 0) << good.err;

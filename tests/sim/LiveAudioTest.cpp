@@ -9,10 +9,6 @@
 namespace simtest {
 namespace {
 
-using rbr::pacenotes::PaceNoteRecord;
-
-constexpr uint16_t kHairpinLeft = 0, kFastRight = 7, kStart = 21, kFinish = 22;
-
 size_t count(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -21,7 +17,7 @@ size_t count(const std::string& text, const std::string& what) {
 
 TEST(LiveAudio, PlaysOrSaysWhyAndLeavesTheRunAlone) {
     GameFolder game;
-    game.addStage(41, {{kStart, 0, 0, 0}, {kHairpinLeft, 0, 0, 100}, {kFastRight, 0, 0, 200}, {kFinish, 0, 0, 900}});
+    game.addStage(41, {{"START", 0}, {"HAIRPINLEFT", 100}, {"FASTRIGHT", 200}, {"FINISH", 900}});
     // "listen" between the reports: anything it changed in the sound player would show in the files.
     const auto script = [](bool listen) {
         return std::string("load\nstage 41\nreport 150 0\n") + (listen ? "listen\n" : "") + "report 250 0\ndrive 0\n";

@@ -56,19 +56,8 @@ std::vector<Listed> added(const std::vector<Listed>& before, std::vector<Listed>
 std::vector<std::pair<float, std::string>> said(const GameFolder& game) {
     std::vector<std::pair<float, std::string>> rows;
     for (int run = 1; std::filesystem::exists(game.file("callouts-" + std::to_string(run) + ".tsv")); ++run) {
-        std::ifstream in(game.file("callouts-" + std::to_string(run) + ".tsv"));
-        std::string line;
-        std::getline(in, line);
-        while (std::getline(in, line)) {
-            std::istringstream cells(line);
-            std::string time, stageTime, location, note, sample;
-            std::getline(cells, time, '\t');
-            std::getline(cells, stageTime, '\t');
-            std::getline(cells, location, '\t');
-            std::getline(cells, note, '\t');
-            std::getline(cells, sample, '\t');
-            rows.emplace_back(std::stof(location), sample);
-        }
+        for (const auto& row : Tsv(game.read("callouts-" + std::to_string(run) + ".tsv")).rows())
+            rows.emplace_back(float(row.number("location")), row["sample"]);
     }
     return rows;
 }

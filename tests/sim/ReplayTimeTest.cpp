@@ -11,11 +11,6 @@
 namespace simtest {
 namespace {
 
-using rbr::pacenotes::PaceNoteRecord;
-
-PaceNoteRecord note(uint16_t type, float location) { return {type, 0, 0, location}; }
-constexpr uint16_t kHairpinLeft = 0, kEasyRight = 6, kStart = 21, kFinish = 22;
-
 struct ReplayLine {
     float replayClock, stageClock, car;
     int state;
@@ -38,7 +33,7 @@ protected:
 };
 
 TEST_F(ReplayTime, AtHalfSpeedTheReplayClockAdvancesHalfAsFastAsRealTime) {
-    game.addStage(80, {note(kStart, 0), note(kFinish, 3000)});
+    game.addStage(80, {{"START", 0}, {"FINISH", 3000}});
     auto r = game.run("load\nstage 80\ndrive 900\nclock manual\nreplay-start\n"
                       "menu replay-speed 0.5\nreplay-for 2\nmenu replay-speed 1\nreplay-for 1\n");
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
@@ -51,8 +46,8 @@ TEST_F(ReplayTime, AtHalfSpeedTheReplayClockAdvancesHalfAsFastAsRealTime) {
 }
 
 TEST_F(ReplayTime, PauseFreezesTheCarAndASeekWhilePausedSkipsTheNotesBehind) {
-    game.addStage(81, {note(kStart, 0), note(kHairpinLeft, 500), note(kHairpinLeft, 1000), note(kHairpinLeft, 1500),
-                       note(kEasyRight, 2200), note(kFinish, 2800)});
+    game.addStage(81, {{"START", 0}, {"HAIRPINLEFT", 500}, {"HAIRPINLEFT", 1000}, {"HAIRPINLEFT", 1500},
+                       {"EASYRIGHT", 2200}, {"FINISH", 2800}});
     auto r = game.run("load\nstage 81\ndrive 2700\nmenu mute-replay off\nclock manual\nreplay-start\nreplay-for 1\n"
                       "menu replay-pause\nreplay-for 1\nmenu jump 2000\nreplay-for 1\nstatus\nmenu replay-pause\n"
                       "replay-for 3\n");

@@ -5,13 +5,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "host/NoteNames.h"
 
 namespace fs = std::filesystem;
 
@@ -105,7 +109,55 @@ void putWord(std::string& image, size_t at, int32_t value) {
 }
 }  // namespace
 
-void GameFolder::addStage(int number, const std::vector<rbr::pacenotes::PaceNoteRecord>& notes) const {
+namespace {
+std::vector<std::string> tabCells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::istringstream in(line);
+    for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
+    if (!line.empty() && line.back() == '\t') cells.emplace_back();  // getline drops a last empty cell
+    return cells;
+}
+}  // namespace
+
+Tsv::Tsv(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);
+    columns_ = std::make_shared<const std::vector<std::string>>(tabCells(line));
+    while (std::getline(lines, line)) {
+        Row row;
+        row.columns_ = columns_;
+        row.cells_ = tabCells(line);
+        rows_.push_back(std::move(row));
+    }
+}
+
+const std::string& Tsv::Row::operator[](const std::string& column) const {
+    static const std::string none;
+    const auto at = std::find(columns_->begin(), columns_->end(), column);
+    if (at == columns_->end()) throw std::out_of_range("the table has no column \"" + column + "\"");
+    const size_t index = size_t(at - columns_->begin());
+    return index < cells_.size() ? cells_[index] : none;
+}
+
+double Tsv::Row::number(const std::string& column) const {
+    const std::string& cell = (*this)[column];
+    char* end = nullptr;
+    const double value = std::strtod(cell.c_str(), &end);
+    return cell.empty() || *end ? NAN : value;
+}
+
+Note::Note(const std::string& name, float location, uint32_t flags, int16_t value) : record{0, value, flags, location} {
+    for (unsigned id = 0; id <= 4095 && !name.empty(); ++id) {
+        if (sim::callName(int(id)) == name || sim::specialNoteName(id) == name) {
+            record.type = uint16_t(id);
+            return;
+        }
+    }
+    throw std::invalid_argument("no note named \"" + name + "\"");
+}
+
+void GameFolder::addStage(int number, const std::vector<Note>& notes) const {
     // The smallest track file the host reads: header, one animation set "Driveline", its notes, names.
     std::string image = "MINAATAD";
     putWord(image, 8, 18);
@@ -118,7 +170,7 @@ void GameFolder::addStage(int number, const std::vector<rbr::pacenotes::PaceNote
     putWord(image, 68 + 24, static_cast<int32_t>(notes.size()));
     putWord(image, 68 + 56, notes.empty() ? 0 : notesAt);
     image.resize(notesAt);
-    image.append(reinterpret_cast<const char*>(notes.data()), notes.size() * 12);
+    for (const Note& note : notes) image.append(reinterpret_cast<const char*>(&note.record), sizeof note.record);
     putWord(image, 44, namesAt);
     putWord(image, namesAt, 1);
     image += std::string("Driveline") + '\0';

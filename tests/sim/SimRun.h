@@ -1,6 +1,8 @@
 #pragma once
 // Runs korvane-sim in a fresh copy of the assembled game folder.
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,44 @@ std::vector<Drawn> parseDrawn(const std::string& out);
 // The text drawn at (x, y), or null.
 const Drawn* drawnAt(const std::vector<Drawn>& items, float x, float y);
 
+// A table the simulator writes as TSV (the timeline callouts-<n>.tsv, a speed profile of `speeds`): the
+// first line names the columns and a cell is read by its column's name, so a test names what it reads.
+class Tsv {
+public:
+    class Row {
+    public:
+        // The cell under `column`, empty when the row is short; a column the header does not name
+        // throws (the test fails, naming the column).
+        const std::string& operator[](const std::string& column) const;
+        // The cell as a number; NaN when it is none ("-" in the timeline).
+        double number(const std::string& column) const;
+        const std::vector<std::string>& cells() const { return cells_; }
+
+    private:
+        friend class Tsv;
+        std::shared_ptr<const std::vector<std::string>> columns_;
+        std::vector<std::string> cells_;
+    };
+
+    explicit Tsv(const std::string& text);
+    const std::vector<std::string>& columns() const { return *columns_; }
+    const std::vector<Row>& rows() const& { return rows_; }
+    // By value from a temporary, so that `for (auto& row : Tsv(text).rows())` reads live rows.
+    std::vector<Row> rows() && { return std::move(rows_); }
+
+private:
+    std::shared_ptr<const std::vector<std::string>> columns_;
+    std::vector<Row> rows_;
+};
+
+// A note of a test stage by name: a call of the host ("FASTLEFT", "FINISH") or one of the plug-in's own
+// notes ("EMPTY_CALL"), from the simulator's name tables; an unknown name throws. Written as
+// {"FASTLEFT", 150} or {"HAIRPINLEFT", 100, PaceNoteRecord::Long}.
+struct Note {
+    Note(const std::string& name, float location, uint32_t flags = 0, int16_t value = 0);
+    rbr::pacenotes::PaceNoteRecord record;
+};
+
 class GameFolder {
 public:
     // Copies the simulator, the plug-in and the game data from the build's game folder, leaving out
@@ -47,7 +87,7 @@ public:
     void makeReadOnly();
 
     // A track file holding `notes` in its "Driveline" set, named by Maps/tracks.ini as stage `number`.
-    void addStage(int number, const std::vector<rbr::pacenotes::PaceNoteRecord>& notes) const;
+    void addStage(int number, const std::vector<Note>& notes) const;
 
     // Runs `korvane-sim run -` with the script on standard input (as the build of that host profile).
     SimResult run(const std::string& script, const std::string& hostProfile = "") const;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "SimRun.h"
 
@@ -18,16 +17,9 @@ size_t count(const std::string& text, const std::string& what) {
 
 // The end of the last call in a timeline (start + seconds), in seconds since the run began.
 double speakingUntil(const std::string& tsv) {
-    std::istringstream lines(tsv);
-    std::string line;
-    std::getline(lines, line);  // header
     double until = 0;
-    while (std::getline(lines, line)) {
-        std::vector<std::string> cells;
-        std::istringstream in(line);
-        for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
-        if (cells.size() >= 7 && cells[5] != "-") until = std::max(until, std::stod(cells[5]) + std::stod(cells[6]));
-    }
+    for (const auto& row : Tsv(tsv).rows())
+        if (row["start"] != "-") until = std::max(until, row.number("start") + row.number("seconds"));
     return until;
 }
 

@@ -54,7 +54,7 @@ protected:
         // profile of the player's game version.
         fs::copy(fs::path(KORVANE_GAME_DIR) / "Plugins/Korvane/hosts", game.file("Plugins/Korvane/hosts"),
                  fs::copy_options::recursive);
-        game.addStage(41, {{21, 0, 0, 0}, {4, 0, 0, 150}, {22, 0, 0, 2000}});
+        game.addStage(41, {{"START", 0}, {"FASTLEFT", 150}, {"FINISH", 2000}});
     }
     void unpack() {
         const std::string command = "cd '" + game.path().string() + "' && cmake -E tar xf '" + archive_.string() + "'";
