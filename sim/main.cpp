@@ -129,13 +129,14 @@ bool takeOptions(std::vector<std::string>& all, std::string& loadFirst) {
     return true;
 }
 
-// Ends like a game: its own teardown, then a return from main, whose exit handlers destroy the plug-in's
-// singletons with the host's memory gone.
+// Ends like a game: its own teardown, then a return from main (on Windows the C runtime's exit, then
+// ExitProcess, which detaches the plug-in), whose exit handlers destroy the plug-in's singletons with the
+// host's memory gone.
 int finish(int code) {
     std::cout.flush();
     std::fflush(stdout);
     sim::markExiting();
-    sim::endProcess(code);
+    sim::closeWindow();
     if (!sim::retireHostMemory()) std::fputs("korvane-sim: host memory stays accessible at exit\n", stderr);
     return code;
 }
@@ -144,8 +145,11 @@ int finish(int code) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(true);
+#ifndef _WIN32
     // Registered before the plug-in is loaded, so it runs after the plug-in's singletons are destroyed.
+    // (On Windows they are destroyed later, when ExitProcess detaches the plug-in: the memory stays shut.)
     std::atexit([] { sim::reopenRetiredHostMemory(); });
+#endif
     sim::port::keepLargeBlocksOnHeap();
     sim::Script script;
     sim::addCommands(script);

@@ -49,11 +49,10 @@ CursorState cursorState();
 // Handles pending window-system events: closing the window, and the real input of an unscripted
 // window (turned into messages). Returns false once the player has closed the window.
 bool pumpEvents();
-// Before the program's end, with its output flushed. Where the process cannot end normally (Windows with
-// the window's device: see win32) it ends here; else it returns and main returns the code.
-void endProcess(int code);
-// Written to standard error by the Windows program when it ends with its window's device alive.
-inline constexpr const char* kProcessEndsMark = "korvane-sim: the process ends\n";
+// The game's teardown when the player quits, before the process exits: the pass's texture and the device
+// (context) released, the window destroyed. Whoever else holds the device keeps it alive; the game does
+// not wait for them. Nothing without a window.
+void closeWindow();
 bool windowClosed();
 // Writes the frame drawn so far (before it is presented) as a PNG. False with a message.
 bool saveFrame(const std::string& path, std::string& error);

@@ -33,6 +33,9 @@ void setHostPassStates();
 // (culled).
 void drawHostPass();
 
+// The game's teardown: the pass's texture released, before the device goes.
+void releaseHostPass();
+
 // The device's states as they are now, one "name value" line each (the `device-state` command).
 std::string deviceStateReport();
 // Appends one such line: the state's name, a space and its printf-formatted value.

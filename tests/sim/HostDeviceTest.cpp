@@ -18,13 +18,6 @@ namespace {
 
 constexpr const char* kRoot = "paceNoteRoot/root/";
 
-std::string scenario(const std::string& name) {
-    std::ifstream in(std::string(KORVANE_SIM_SCENARIOS) + "/" + name, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 std::string deviceState(const std::string& out) {
     const size_t begin = out.find("device-state begin\n"), end = out.find("device-state end\n");
     return begin == std::string::npos || end == std::string::npos ? "" : out.substr(begin, end - begin);

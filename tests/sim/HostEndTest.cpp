@@ -20,11 +20,9 @@ protected:
 // Every manager made (the GUI with the editor, damage and camera windows, the co-driver on a driven stage):
 // a host access from any destructor at exit ends the run with a signal instead of code 0.
 TEST_F(HostEnd, TheProcessExitsWithoutTouchingTheHostsMemoryOnceItIsGone) {
-    auto r = game.run(
-        "clock manual\nwindow\nload\nstage 1\nframes 1\n"
-        "dblclick 5 470\nmove 6 471\nframes 1\n"
-        "menu car-damage on\nmenu cameras\nframes 2\n"
-        "drive 300\nmode 0\n");
+    const std::string script = scenario("clean-end.sim");
+    ASSERT_FALSE(script.empty());
+    auto r = game.run(script);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err.find("FAULT"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("host memory stays accessible"), std::string::npos) << r.err;

@@ -9,6 +9,7 @@
 
 #include "host/HostMemory.h"
 #include "host/StackCheck.h"
+#include "window/HostPass.h"
 #include "window/Keyboard.h"
 #include "window/Screenshot.h"
 #include "window/posix/SdlInput.h"
@@ -158,7 +159,17 @@ bool resetDevice(int width, int height, std::string& report, std::string& error)
     return true;
 }
 
-void endProcess(int) {}
+// What the plug-in made in the context goes with it; the plug-in is told nothing, as by a game.
+void closeWindow() {
+    Window& w = window();
+    if (!w.sdl) return;
+    releaseHostPass();
+    SDL_GL_MakeCurrent(w.sdl, nullptr);
+    SDL_GL_DeleteContext(w.context);
+    w.context = nullptr;
+    SDL_DestroyWindow(w.sdl);
+    w.sdl = nullptr;
+}
 
 bool windowClosed() { return window().closed; }
 

@@ -21,15 +21,16 @@ constexpr GLenum kBlendEquation = 0x8009;
 constexpr GLenum kBlendSrcRgb = 0x80C9, kBlendDstRgb = 0x80C8, kBlendSrcAlpha = 0x80CB, kBlendDstAlpha = 0x80CA;
 constexpr GLenum kActiveTexture = 0x84E0;
 
+GLuint g_passTexture = 0;
+
 GLuint passTexture() {
-    static GLuint texture = 0;
-    if (texture) return texture;
+    if (g_passTexture) return g_passTexture;
     std::vector<uint8_t> texels;
     for (int y = 0; y < kPassTextureSize; ++y)
         for (int x = 0; x < kPassTextureSize; ++x)
             for (uint8_t c : hostPassTexel(x, y)) texels.push_back(c);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glGenTextures(1, &g_passTexture);
+    glBindTexture(GL_TEXTURE_2D, g_passTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -37,7 +38,7 @@ GLuint passTexture() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPassTextureSize, kPassTextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texels.data());
-    return texture;
+    return g_passTexture;
 }
 
 }  // namespace
@@ -88,6 +89,11 @@ void setHostPassStates() {
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     if (hasSrgbWrites()) glEnable(kFramebufferSrgb);
+}
+
+void releaseHostPass() {
+    if (g_passTexture) glDeleteTextures(1, &g_passTexture);
+    g_passTexture = 0;
 }
 
 void drawHostPass() {

@@ -14,6 +14,7 @@
 #include "host/GamePrecision.h"
 #include "host/HostMemory.h"
 #include "host/StackCheck.h"
+#include "window/HostPass.h"
 #include "window/PlayView.h"
 
 namespace sim {
@@ -234,20 +235,19 @@ bool pumpEvents() {
     return !w.closed;
 }
 
-// The plug-in's GUI keeps the Direct3D 9 device to the end, and wine's Direct3D crashes when the
-// process detaches its modules under a live device. With a window the process ends as a killed game
-// would, without the detach: everything the plug-in writes is on disk already (files and log lines are
-// closed as they are written), and the C runtime's output is flushed here.
-// After the mark below no code of the program runs: a fault after it is the Windows layer's own
-// teardown (wine's tests tell it from a fault of the run by the mark).
-void endProcess(int code) {
-    if (window().device) {
-        std::fputs(kProcessEndsMark, stderr);
-        std::fflush(nullptr);
-        TerminateProcess(GetCurrentProcess(), UINT(code));
-    }
-    std::fflush(nullptr);
-    std::exit(code);  // as before: the host memory stays while the plug-in is detached
+// The window's procedure may be the plug-in's: WM_DESTROY and WM_NCDESTROY go through it, as in a game.
+void closeWindow() {
+    Window& w = window();
+    if (!w.handle) return;
+    endScene();
+    releaseHostPass();
+    w.device->Release();
+    w.device = nullptr;
+    w.direct3d->Release();
+    w.direct3d = nullptr;
+    const GamePrecision game;
+    DestroyWindow(w.handle);
+    w.handle = nullptr;
 }
 
 namespace {

@@ -24,13 +24,14 @@ struct Vertex {
 IDirect3DDevice9* device() { return static_cast<IDirect3DDevice9*>(image().graphicsDevice); }
 
 // In the managed pool: it outlives a Reset of the device.
+IDirect3DTexture9* g_passTexture = nullptr;
+
 IDirect3DTexture9* passTexture() {
-    static IDirect3DTexture9* texture = nullptr;
-    if (texture || FAILED(device()->CreateTexture(kPassTextureSize, kPassTextureSize, 1, 0, D3DFMT_A8R8G8B8,
-                                                  D3DPOOL_MANAGED, &texture, nullptr)))
-        return texture;
+    if (g_passTexture || FAILED(device()->CreateTexture(kPassTextureSize, kPassTextureSize, 1, 0, D3DFMT_A8R8G8B8,
+                                                  D3DPOOL_MANAGED, &g_passTexture, nullptr)))
+        return g_passTexture;
     D3DLOCKED_RECT locked;
-    if (SUCCEEDED(texture->LockRect(0, &locked, nullptr, 0))) {
+    if (SUCCEEDED(g_passTexture->LockRect(0, &locked, nullptr, 0))) {
         for (int y = 0; y < kPassTextureSize; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(locked.pBits) + y * locked.Pitch);
             for (int x = 0; x < kPassTextureSize; ++x) {
@@ -38,9 +39,9 @@ IDirect3DTexture9* passTexture() {
                 row[x] = D3DCOLOR_ARGB(t[3], t[0], t[1], t[2]);
             }
         }
-        texture->UnlockRect(0);
+        g_passTexture->UnlockRect(0);
     }
-    return texture;
+    return g_passTexture;
 }
 
 void renderStates(IDirect3DDevice9* d, std::initializer_list<std::pair<D3DRENDERSTATETYPE, DWORD>> states) {
@@ -97,6 +98,11 @@ void setHostPassStates() {
                      {D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_GREEN |
                                                   D3DCOLORWRITEENABLE_BLUE},
                      {D3DRS_SRGBWRITEENABLE, TRUE}});
+}
+
+void releaseHostPass() {
+    if (g_passTexture) g_passTexture->Release();
+    g_passTexture = nullptr;
 }
 
 void drawHostPass() {
