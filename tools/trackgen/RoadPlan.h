@@ -16,11 +16,11 @@ namespace korvane::tools {
 // draws and drives as a curve (the chord strays 5 cm from the arc), and a 10 km stage stays ~5000 points.
 constexpr double kPointSpacing = 2.0;
 // The simulator's clearance between parts of the road more than its kPartsApart apart along it (two road
-// widths); closer along the road, from kNear on, a road width between the edges, so that no loop
-// crosses itself at grade either.
+// widths); closer along the road, from kNear on, a road width between the centre lines (the edges do not
+// overlap), so that no loop crosses itself at grade either.
 constexpr double kClearance = sim::kClearance;
 constexpr double kNear = 60.0;
-constexpr double kNearClearance = 9;
+constexpr double kNearClearance = sim::Road::kWidth;
 
 struct PlanPoint {
     double s, x, y;
