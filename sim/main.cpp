@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -25,7 +26,9 @@
 #include "audio/LiveAudio.h"
 #include "window/Play.h"
 #include "script/Script.h"
+#include "world/RoadReport.h"
 #include "world/Session.h"
+#include "world/Stage.h"
 #include "script/WindowCommands.h"
 #include "script/Soak.h"
 #include "host/SystemPort.h"
@@ -41,6 +44,10 @@ const char* const kUsage =
     "                                        the plug-in's GUI over it, the co-driver heard live (for N\n"
     "                                        frames, or until the window is closed)\n"
     "       korvane-sim soak CYCLES [METRES]  the script command soak (see below) in this game folder\n"
+    "       korvane-sim road [STAGE | FILE.dls]  print the road of stage STAGE (default 1) or of a track\n"
+    "                                        file: location, x, y, z, heading (degrees) and curvature\n"
+    "                                        (1/m) every 5 m, then its smallest clearance between parts\n"
+    "                                        more than 200 m apart along it\n"
     "       korvane-sim write-host-profiles FOLDER  write this build's host profiles (one per layout)\n"
     "       korvane-sim --help\n"
     "--host-profile NAME (before the command): play the build of host profile NAME (\"standard\", the\n"
@@ -106,6 +113,28 @@ int runUnknownHost(sim::Script& script, std::istream& in, const std::string& sou
     std::cout << (untouched ? "host memory untouched: no listener, no patch\n"
                             : "host memory changed by the plug-in\n");
     return untouched ? code : sim::kExitFault;
+}
+
+// road [STAGE | FILE.dls]: a number names a stage of Maps/tracks.ini, anything else a file named from
+// where the simulator was started.
+int printRoadCommand(const std::vector<std::string>& args) {
+    long stage = 1;
+    const bool byStage = args.empty() || parseCount(args[0], 99, stage);
+    if (args.size() > 1) {
+        std::cerr << kUsage;
+        return sim::kExitUsage;
+    }
+    std::string file = byStage ? "" : std::filesystem::absolute(args[0]).string(), error;
+    if (!sim::port::enterGameFolder()) {
+        std::cerr << "korvane-sim: cannot change into the game folder\n";
+        return sim::kExitScriptError;
+    }
+    if (byStage) file = sim::stageFile(static_cast<int>(stage), error);
+    if (file.empty() || !sim::printRoad(file, error)) {
+        std::cerr << "korvane-sim: " << error << "\n";
+        return sim::kExitScriptError;
+    }
+    return sim::kExitOk;
 }
 
 // The options before the command: --host-profile NAME, --load-first LIBRARY, --x87-precision BITS.
@@ -177,6 +206,7 @@ int main(int argc, char** argv) {
         std::cerr << "korvane-sim: " << error << "\n";
         return sim::kExitScriptError;
     }
+    if (command == "road") return printRoadCommand(rest);
     bool live = false;
     if (!rest.empty() && rest.front() == "--live") {
         live = true;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "host/HostMemory.h"
+#include "world/Road.h"
+#include "world/RoadSpeeds.h"
 #include "world/Stage.h"
 
 namespace sim {
@@ -17,6 +19,11 @@ constexpr float kTopSpeed = 50.f;      // 180 km/h
 constexpr float kFastCap = 45.f;       // the fast profile: flat out, never above 162 km/h
 constexpr float kAcceleration = 4.f;   // m/s²
 constexpr float kBraking = 8.f;        // m/s²
+// Through a bend the demo driver keeps to 8 m/s² sideways: about what a rally car's tyres hold on gravel
+// (a friction of 0.8), driven briskly but not on the limit. A hairpin of 10 m is taken at 9 m/s, a
+// bend of 100 m at 28 m/s.
+constexpr float kLateral = 8.f;
+// On a stage without a road (a test's bare track file) it brakes for the calls instead.
 constexpr float kCornerLength = 15.f;  // metres past a note still taken at its speed
 constexpr float kLookAhead = 400.f;
 
@@ -27,7 +34,8 @@ struct Corner {
 
 struct Car {
     CarRecord host{};
-    std::vector<Corner> corners;  // sorted by location
+    std::vector<SpeedAt> road;    // the speeds along the stage's road, when it has one
+    std::vector<Corner> corners;  // sorted by location; without a road
     std::vector<HostFrame> frames;
     float location = 0;
     int replayCursor = 0;
@@ -47,6 +55,7 @@ void publishFrames() {
 
 float limitAt(float x) {
     if (car().profile == DriverProfile::Fast) return kFastCap;
+    if (!car().road.empty()) return speedAlong(car().road, x, kTopSpeed);
     float limit = kTopSpeed;
     auto& corners = car().corners;
     auto first = std::lower_bound(corners.begin(), corners.end(), x - kCornerLength,
@@ -92,7 +101,8 @@ void resetCar(const PaceNoteRecord* notes, int count, float start) {
     c.host = {};
     c.host.canReposition = 1;
     c.corners.clear();
-    for (int i = 0; i < count; ++i) {
+    c.road = roadSpeeds(stageRoad(), kLateral, kBraking, kTopSpeed);
+    for (int i = 0; c.road.empty() && i < count; ++i) {
         float s = cornerSpeed(notes[i]);
         if (s > 0 && std::isfinite(notes[i].location)) c.corners.push_back({notes[i].location, s});
     }

@@ -11,8 +11,9 @@ namespace sim {
 
 inline constexpr float kFrameSeconds = 1.0f / 60.0f;
 
-// The demo driver brakes for every call ahead (top speed 50 m/s); the fast one drives flat out at up to
-// 45 m/s whatever the road, the hardest pace for a co-driver.
+// The demo driver takes each bend of the stage's road at the speed its radius allows and brakes for it in
+// time (top speed 50 m/s); on a stage without a road it brakes for the calls ahead. The fast one drives
+// flat out at up to 45 m/s whatever the road, the hardest pace for a co-driver.
 enum class DriverProfile { Demo, Fast };
 void setDriverProfile(DriverProfile profile);
 
@@ -43,7 +44,8 @@ void replaySeekEnd();
 // The replay's frame, for the replay loop.
 int replayCursor();
 
-// Speed the driver wants to carry through a note (m/s), or 0 for a note that asks nothing.
+// Speed the driver wants to carry through a note (m/s), or 0 for a note that asks nothing: on a stage
+// without a road.
 float cornerSpeed(const rbr::pacenotes::PaceNoteRecord& note);
 
 }  // namespace sim

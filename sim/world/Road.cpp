@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/HostMemory.h"
-#include "world/Stage.h"
 #include "world/TrackFile.h"
 
 namespace sim {
@@ -50,18 +48,6 @@ RoadPoint Road::at(float distance) const {
     return {mix(a.distance, b.distance), mix(a.x, b.x),   mix(a.y, b.y),
             mix(a.z, b.z),               a.heading + wrapAngle(b.heading - a.heading) * t,
             mix(a.curvature, b.curvature)};
-}
-
-const Road& stageRoad() {
-    static Road road;
-    static std::string file;
-    const std::string now = image().currentStage ? stageTrackFile() : std::string();
-    if (now != file) {
-        file = now;
-        std::string error;
-        if (file.empty() || !road.load(file, error)) road.clear();
-    }
-    return road;
 }
 
 }  // namespace sim

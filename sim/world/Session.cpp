@@ -317,7 +317,7 @@ void addGameCommands(Script& script) {
                    return true;
                 });
     script.add("driver", "driver demo|fast",
-               "the driver of the next drives: demo brakes for the calls ahead (up to 50 m/s); fast drives flat "
+               "the driver of the next drives: demo takes each bend at the speed its radius allows (up to 50 m/s); fast drives flat "
                "out at up to 45 m/s",
                [](const Words& args, std::string& error) {
                    if (args.size() != 1 || (args[0] != "demo" && args[0] != "fast")) throw UsageError{};

@@ -41,15 +41,20 @@ float stageLocation(rbr::abi::HostStage* stage, float raw) {
     return (raw - kRawAtStart) / kRawPerMetre;
 }
 
-bool loadStage(int number, std::string& error) {
+std::string stageFile(int number, std::string& error) {
     char section[16];
     std::snprintf(section, sizeof section, "Map%02d", number);
     std::string track = iniValue("Maps/tracks.ini", section, "TrackName", "");
     if (track.empty()) {
         error = std::string("Maps/tracks.ini names no track for ") + section;
-        return false;
+        return "";
     }
-    std::string file = localPath(track) + "." + iniValue("Maps/tracks.ini", "General", "DriveLineExt", "dls");
+    return localPath(track) + "." + iniValue("Maps/tracks.ini", "General", "DriveLineExt", "dls");
+}
+
+bool loadStage(int number, std::string& error) {
+    const std::string file = stageFile(number, error);
+    if (file.empty()) return false;
     std::vector<PaceNoteRecord> notes;
     if (!readDrivelineNotes(file, notes, error)) return false;
 

@@ -17,6 +17,9 @@ inline float rawFromMetres(float metres) { return kRawAtStart + metres * kRawPer
 // Host function.
 float stageLocation(rbr::abi::HostStage* stage, float raw);
 
+// The track file of section "Map%02d" of Maps/tracks.ini, empty with a message when it names none.
+std::string stageFile(int number, std::string& error);
+
 // Reads section "Map%02d" of Maps/tracks.ini (TrackName, and DriveLineExt of [General]) and the
 // track file's "Driveline" pace notes, and installs the stage in the image.
 bool loadStage(int number, std::string& error);

@@ -1,5 +1,6 @@
 // The co-driver keeps up on the demo stages: the simulator's own driver drives each of them and the
-// summary's margins show at least 95 % of the calls ending at least 1.0 s before their note.
+// summary's margins show at least 95 % of the calls ending at least 1.0 s before their note. The drivers'
+// speeds along a stage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +64,56 @@ TEST(Drivers, SpeedsWritesTheRunAsAProfileForEachDriver) {
     auto r = game.run("load\ndriver slow\nspeeds x.tsv\n");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("usage: driver demo|fast"), std::string::npos) << r.err;
+}
+
+// Columns of a timeline as numbers, row by row; the road's last line (its clearance) is no row of them.
+std::vector<std::vector<float>> numberRows(const std::string& text, const std::vector<std::string>& columns) {
+    std::vector<std::vector<float>> rows;
+    for (const auto& row : Tsv(text).rows()) {
+        std::vector<float> values;
+        for (const auto& column : columns) values.push_back(float(row.number(column)));
+        if (std::none_of(values.begin(), values.end(), [](float v) { return std::isnan(v); })) rows.push_back(values);
+    }
+    return rows;
+}
+
+// On a demo stage's road the demo driver takes each bend at a speed its radius allows: never more than
+// 8 m/s² sideways, braking no harder than 8 m/s², slow in the hairpins and fast on the straights.
+TEST(Drivers, TheDemoDriverTakesTheBendsOfTheRoadAtTheirRadius) {
+    GameFolder game;
+    auto r = game.run("load\nstage 3\ndrive\nspeeds run.tsv\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto road = game.runProgram({"road", "3"});
+    ASSERT_EQ(road.exitCode, 0) << road.err;
+    const auto bends = numberRows(road.out, {"location", "curvature"});
+    const auto speeds = numberRows(game.read("run.tsv"), {"location", "speed"});
+    ASSERT_GT(bends.size(), 1000u);
+    ASSERT_GT(speeds.size(), 1000u);
+    auto speedAt = [&](float at) {
+        auto it = std::lower_bound(speeds.begin(), speeds.end(), at, [](const auto& row, float x) { return row[0] < x; });
+        if (it == speeds.begin() || it == speeds.end()) return 0.f;
+        const auto &a = *(it - 1), &b = *it;
+        return a[1] + (b[1] - a[1]) * (at - a[0]) / (b[0] - a[0]);
+    };
+    float sideways = 0, slowest = 1e9f, fastest = 0, hardest = 0;
+    for (const auto& bend : bends) {
+        const float v = speedAt(bend[0]);
+        if (v <= 0) continue;
+        sideways = std::max(sideways, v * v * std::fabs(bend[1]));
+        if (bend[0] > 200) slowest = std::min(slowest, v), fastest = std::max(fastest, v);
+    }
+    // Over 5 m at least: the rows' locations are rounded to 0.1 m.
+    for (size_t i = 0, j = 0; i < speeds.size(); ++i) {
+        while (j < speeds.size() && speeds[j][0] < speeds[i][0] + 5) ++j;
+        if (j == speeds.size()) break;
+        const auto &a = speeds[i], &b = speeds[j];
+        hardest = std::max(hardest, (a[1] * a[1] - b[1] * b[1]) / (2 * (b[0] - a[0])));
+    }
+    EXPECT_LE(sideways, 8.3f);
+    EXPECT_GE(sideways, 7.0f) << "the bends are taken at their speed, not below it";
+    EXPECT_LE(hardest, 8.3f);
+    EXPECT_LT(slowest, 11.f) << "a hairpin of 10-15 m";
+    EXPECT_GT(fastest, 40.f);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <sstream>
+
+#include "tools/trackgen/Random.h"
+#include "tools/trackgen/StageRoad.h"
 
 namespace korvane::tools {
 
@@ -28,22 +30,11 @@ enum : uint32_t {
 };
 
 // Legacy turns from the tightest to the fastest: hairpin, 90, K, medium, fast, easy, flat.
+// END_OF_TRACK lies this far behind FINISH, and the road runs to it.
+constexpr float kEndBehindFinish = 120.0f;
+
 const uint16_t kLeftTurns[] = {0, 1, 2, 3, 4, 5, 26};
 const uint16_t kRightTurns[] = {11, 10, 9, 8, 7, 6, 25};
-// Heading change in degrees of each severity.
-const float kTurnAngle[] = {165, 90, 75, 50, 30, 15, 6};
-
-class Random {
-public:
-    explicit Random(uint32_t seed) : engine_(seed) {}
-    uint32_t below(uint32_t n) { return engine_() % n; }
-    float unit() { return float(engine_() >> 8) / float(1u << 24); }
-    float between(float low, float high) { return low + (high - low) * unit(); }
-    bool chance(float p) { return unit() < p; }
-
-private:
-    std::mt19937 engine_;
-};
 
 PaceNoteRecord plain(uint16_t id, float location, uint32_t flags = 0) { return PaceNoteRecord{id, 0, flags, location}; }
 
@@ -204,10 +195,22 @@ std::vector<PaceNoteRecord> generateNotes(const StageOptions& options) {
         notes.push_back(plain(SPLIT, split));
     }
     notes.push_back(plain(FINISH, options.length));
-    notes.push_back(plain(END_OF_TRACK, options.length + 120.0f));
+    notes.push_back(plain(END_OF_TRACK, options.length + kEndBehindFinish));
     std::stable_sort(notes.begin(), notes.end(),
                      [](const PaceNoteRecord& a, const PaceNoteRecord& b) { return a.location < b.location; });
     return notes;
+}
+
+void addBridgeCrests(const StageOptions& options, std::vector<PaceNoteRecord>& notes) {
+    const StageRoad road = buildRoad(options.seed, options.length + kEndBehindFinish, notes);
+    for (float top : road.bridges) {
+        float at = std::round(top * 10.0f) / 10.0f;
+        while (std::any_of(notes.begin(), notes.end(), [&](const PaceNoteRecord& r) { return r.location == at; }))
+            at += 0.5f;
+        notes.push_back(plain(OVERCREST, at));
+    }
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const PaceNoteRecord& a, const PaceNoteRecord& b) { return a.location < b.location; });
 }
 
 DlsTrackData generateTrack(const StageOptions& options, const std::vector<PaceNoteRecord>& notes) {
@@ -215,31 +218,17 @@ DlsTrackData generateTrack(const StageOptions& options, const std::vector<PaceNo
     DlsTrackData track;
     track.headerWord12 = int32_t(options.seed);
 
-    // The road every 10 m: heading turns before each call by the call's angle, height drifts.
+    // The road every 2 m, as distance and position channels of the "Driveline" set.
     std::vector<uint8_t> road;
     std::vector<uint8_t> distances;
-    int32_t points = 0;
-    {
-        float x = 0, y = 0, z = 100, heading = 0;
-        size_t next = 0;
-        for (float s = 0; s <= options.length + 120.0f; s += 10.0f, ++points) {
-            while (next < notes.size() && notes[next].location <= s) {
-                const PaceNoteRecord& n = notes[next++];
-                const uint16_t id = n.type;
-                for (int k = 0; k < 7; ++k) {
-                    if (id == kLeftTurns[k]) heading -= kTurnAngle[k] * 3.14159265f / 180.0f;
-                    if (id == kRightTurns[k]) heading += kTurnAngle[k] * 3.14159265f / 180.0f;
-                }
-            }
-            x += 10.0f * std::cos(heading);
-            y += 10.0f * std::sin(heading);
-            z += random.between(-0.6f, 0.6f);
-            putFloat(road, x);
-            putFloat(road, y);
-            putFloat(road, z);
-            putFloat(distances, s);
-        }
+    const StageRoad built = buildRoad(options.seed, options.length + kEndBehindFinish, notes);
+    for (const RoadSample& p : built.points) {
+        putFloat(road, p.x);
+        putFloat(road, p.y);
+        putFloat(road, p.z);
+        putFloat(distances, p.distance);
     }
+    const int32_t points = int32_t(built.points.size());
 
     DlsSetData scenery;
     scenery.name = "Track";

@@ -37,6 +37,11 @@ struct StageOptions {
 // START, the file-name records, the notes, SPLITs, FINISH and END_OF_TRACK, ascending by location.
 std::vector<PaceNoteRecord> generateNotes(const StageOptions& options);
 
+// A crest call (OVERCREST) at the top of each bridge where the road of these notes passes over an
+// earlier part of itself; the notes stay sorted. The demo stages leave it out: their notes stay as they
+// are, since tests and figures rest on them.
+void addBridgeCrests(const StageOptions& options, std::vector<PaceNoteRecord>& notes);
+
 // The whole track file content around the notes: three animation sets ("Track", "Driveline",
 // "Cameras") and every top-level segment.
 rbr::dls::DlsTrackData generateTrack(const StageOptions& options, const std::vector<PaceNoteRecord>& notes);

@@ -20,7 +20,10 @@ const char* const kUsage =
     "Writes a complete track data file: three animation sets (\"Track\", \"Driveline\", \"Cameras\"), every\n"
     "top-level segment, and the \"Driveline\" pace notes of a generated road: START, the PACENOTES_FILE and\n"
     "RANGES_FILE records naming the definition files, turns (legacy and extended calls), hazards, distance\n"
-    "calls before long straights, two SPLITs, FINISH and END_OF_TRACK. The same seed gives the same file.\n"
+    "calls before long straights, two SPLITs, FINISH and END_OF_TRACK. The road under them is made of\n"
+    "straights and corners, each within its call's range of angle and radius, and keeps 18 m between the\n"
+    "centre lines of its parts; where it cannot, it passes over on a bridge with a crest call (the demo\n"
+    "stages' notes are kept as they are). The same seed gives the same file.\n"
     "\n"
     "  --seed N               random seed (default 1)\n"
     "  --length METRES        distance from START to FINISH (default 5000, at least 200)\n"
@@ -41,8 +44,9 @@ bool writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     return true;
 }
 
-bool writeStage(const fs::path& path, const StageOptions& options) {
-    const auto notes = generateNotes(options);
+bool writeStage(const fs::path& path, const StageOptions& options, bool demo) {
+    auto notes = generateNotes(options);
+    if (!demo) addBridgeCrests(options, notes);
     return writeBytes(path, rbr::dls::buildDlsImage(generateTrack(options, notes)));
 }
 
@@ -50,7 +54,7 @@ int demo(const fs::path& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
     for (const auto& stage : demoStages())
-        if (!writeStage(folder / (std::string(stage.file) + ".dls"), stage.options)) return 1;
+        if (!writeStage(folder / (std::string(stage.file) + ".dls"), stage.options, true)) return 1;
     const std::string ini = tracksIni(demoStages());
     return writeBytes(folder / "tracks.ini", std::vector<uint8_t>(ini.begin(), ini.end())) ? 0 : 1;
 }
@@ -114,5 +118,5 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    return writeStage(out, options) ? 0 : 1;
+    return writeStage(out, options, false) ? 0 : 1;
 }
