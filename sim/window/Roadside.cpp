@@ -18,14 +18,18 @@ constexpr float kPostEvery = 100.f, kPostsAhead = 400.f;  // metres
 constexpr float kBeside = Road::kWidth / 2 + 2.4f;        // from the road's centre to a board or post
 constexpr float kLetterHeight = 0.9f;                     // metres: a board's text
 constexpr float kBoardStand = 1.4f, kPostHeight = 1.2f;   // metres
+constexpr float kApproach = 6.f;                          // metres
 
 // Where something beside the road at `distance` stands on the window: its foot and pixels per metre there.
 // False when it is not in front of the camera or far outside the window.
 bool placeBeside(const ChaseCamera& camera, const Road& road, float distance, bool left, float& x, float& y,
                  float& perMetre) {
-    const RoadSpot at = roadSpot(road, distance);
+    // Its side as the driver comes up to it: a road drawn as a polyline turns at the very point of a note.
+    const RoadSpot at = roadSpot(road, distance), before = roadSpot(road, distance - kApproach);
+    const float dx = at.x - before.x, dy = at.y - before.y;
+    const float heading = std::hypot(dx, dy) > 1.f ? std::atan2(dy, dx) : at.heading;
     const float side = left ? -kBeside : kBeside;
-    const EyePoint e = camera.toEye(at.x - std::sin(at.heading) * side, at.y + std::cos(at.heading) * side, at.z);
+    const EyePoint e = camera.toEye(at.x - std::sin(heading) * side, at.y + std::cos(heading) * side, at.z);
     if (e.z < 2.f || !camera.toScreen(e, x, y)) return false;
     perMetre = camera.pixelsPerMetre(e.z);
     const float w = float(windowWidth());

@@ -21,7 +21,7 @@ PaceNoteRecord note(uint16_t type, float location, uint32_t flags = 0) { return 
 // One of the plug-in's own notes (an extended record with its identifier in bits 19-30): no board.
 PaceNoteRecord pluginNote(unsigned id, float location) { return note(0, location, 0x4000u | (id << 19)); }
 
-enum Call : uint16_t { KLeft = 2, FastLeft = 4, MediumRight = 8, HairpinRight = 11, Start = 21, Finish = 22 };
+enum Call : uint16_t { HairpinLeft = 0, KLeft = 2, FastLeft = 4, MediumRight = 8, HairpinRight = 11, Start = 21, Finish = 22 };
 constexpr unsigned kEmptyCall = 4075;
 
 // Straight along +x for `straight` metres, then (turn != 0) a 90 degree bend of radius 60 m to the right
@@ -133,6 +133,19 @@ TEST_F(PlayView, TheRoadAheadAppearsOnTheSideItTurnsTo) {
         EXPECT_EQ(board->x > kCentreX, c.turn > 0) << c.name << " board x " << board->x;
         EXPECT_EQ(post->x > kCentreX, c.turn > 0) << c.name << " post x " << post->x;
     }
+}
+
+TEST_F(PlayView, ABoardStandsOnItsSideAsTheCarComesUpToItWhereARoadOfStraightsTurnsAtTheNote) {
+    // A hairpin drawn as two straights meeting at the note: the road's heading there is already the way back.
+    const Road hairpin = {{0, 0, 0, 0}, {200, 200, 0, 0}, {400, 0, -15, 0}, {1000, -600, -15, 0}};
+    game.addStage(74, {note(Start, 0), note(HairpinLeft, 200), note(Finish, 900)}, hairpin);
+    auto r = game.run("window\nstage 74\nreport 150 20\nframes 1\nview\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto placed = roadside(r.out);
+    const Placed* board = find(placed, "board", 200);
+    ASSERT_TRUE(board) << r.out;
+    EXPECT_EQ(board->side, "left");
+    EXPECT_LT(board->x, kCentreX) << r.out;
 }
 
 TEST_F(PlayView, ViewSwitchesBetweenTheChaseViewAndTheViewFromAbove) {
