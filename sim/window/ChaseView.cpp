@@ -14,10 +14,13 @@ namespace sim {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kRoadAhead = 400.f, kRoadBehind = 15.f;  // metres drawn around the car
-constexpr float kStep = 2.5f;                            // metres between the road's samples
+// Metres of road drawn: from just below the view's lower edge (the camera is 11 m behind the car) ahead.
+constexpr float kRoadAhead = 400.f, kRoadBehind = 8.f;
+// Metres between the road's samples: fine near the car, coarser far away, where a step is a few pixels
+// (each triangle's setup costs the software renderer as much as a good many pixels).
+constexpr float kStep = 2.f, kStepGrowth = 0.04f;
 constexpr int kSamples = int((kRoadAhead + kRoadBehind) / kStep) + 2;
-constexpr float kVerge = 1.6f;  // gravel on either side of the road (metres)
+constexpr float kVerge = 1.2f;  // gravel on either side of the road (metres)
 constexpr float kBand = 10.f;   // the surface's shade changes every kBand metres, so speed shows
 constexpr float kHazeDepth = 700.f;
 
@@ -42,6 +45,7 @@ void vertex(const ChaseCamera& camera, Colour c, float x, float y, float z) {
 
 void drawSky(const ChaseCamera& camera) {
     const float w = float(windowWidth()), horizon = std::clamp(camera.horizonY(), 0.f, float(windowHeight()));
+    glShadeModel(GL_SMOOTH);
     glBegin(GL_QUADS);
     glColor4f(0.30f, 0.48f, 0.72f, 1.f);
     glVertex2f(0, 0);
@@ -50,6 +54,7 @@ void drawSky(const ChaseCamera& camera) {
     glVertex2f(w, horizon);
     glVertex2f(0, horizon);
     glEnd();
+    glShadeModel(GL_FLAT);
     // A forest on the horizon, fixed to the compass so that it turns with the car.
     constexpr int kStands = 90;
     const float halfView = std::atan(camera.centreX() / camera.focal()) + 0.1f;
@@ -70,11 +75,12 @@ void drawSky(const ChaseCamera& camera) {
     glEnd();
 }
 
-// The road's centre every kStep metres from behind the camera to kRoadAhead (or the road's end).
+// The road's centre from kRoadBehind to kRoadAhead (or the road's end).
 int sampleRoad(const Road& road, float location, Sample (&samples)[kSamples]) {
     const float end = std::min(location + kRoadAhead, road.points().back().distance);
     int n = 0;
-    for (float d = location - kRoadBehind; d <= end && n < kSamples; d += kStep)
+    for (float d = location - kRoadBehind; d <= end && n < kSamples;
+         d += kStep + std::max(d - location, 0.f) * kStepGrowth)
         samples[n++] = {d, roadSpot(road, d), 0.f, 0.f};
     float rightX = 0, rightY = 1;
     for (int i = 0; i < n; ++i) {
@@ -87,23 +93,30 @@ int sampleRoad(const Road& road, float location, Sample (&samples)[kSamples]) {
     return n;
 }
 
-void quad(const ChaseCamera& camera, Colour c, const Sample& a, const Sample& b, float halfWidth, float dz) {
-    vertex(camera, c, a.centre.x - a.rightX * halfWidth, a.centre.y - a.rightY * halfWidth, a.centre.z + dz);
-    vertex(camera, c, b.centre.x - b.rightX * halfWidth, b.centre.y - b.rightY * halfWidth, b.centre.z + dz);
-    vertex(camera, c, b.centre.x + b.rightX * halfWidth, b.centre.y + b.rightY * halfWidth, b.centre.z + dz);
-    vertex(camera, c, a.centre.x + a.rightX * halfWidth, a.centre.y + a.rightY * halfWidth, a.centre.z + dz);
+// The strip between two offsets to the right of the centre (negative: to the left) from one sample to the next.
+void quad(const ChaseCamera& camera, Colour c, const Sample& a, const Sample& b, float from, float to) {
+    vertex(camera, c, a.centre.x + a.rightX * from, a.centre.y + a.rightY * from, a.centre.z);
+    vertex(camera, c, b.centre.x + b.rightX * from, b.centre.y + b.rightY * from, b.centre.z);
+    vertex(camera, c, b.centre.x + b.rightX * to, b.centre.y + b.rightY * to, b.centre.z);
+    vertex(camera, c, a.centre.x + a.rightX * to, a.centre.y + a.rightY * to, a.centre.z);
 }
 
 // Far to near, so that a nearer stretch covers a farther one wherever the road passes in front of itself.
 void drawRoad(const ChaseCamera& camera, const Road& road, float location) {
     static Sample samples[kSamples];
     const int n = sampleRoad(road, location, samples);
-    constexpr Colour kGravel{0.58f, 0.50f, 0.37f}, kLight{0.45f, 0.43f, 0.40f}, kDark{0.40f, 0.38f, 0.35f};
+    constexpr Colour kGravel{0.58f, 0.50f, 0.37f}, kLight{0.45f, 0.43f, 0.40f}, kDark{0.40f, 0.38f, 0.35f},
+                     kEven{0.425f, 0.405f, 0.375f};
+    // Each pixel filled once: on Mesa's software renderer the fill is most of the frame's cost.
     glBegin(GL_QUADS);
     for (int i = n - 2; i >= 0; --i) {
+        // The shade's bands only where the samples are closer than a band.
+        const bool banded = samples[i + 1].distance - samples[i].distance < kBand;
         const bool light = int(std::floor(samples[i].distance / kBand)) % 2 == 0;
-        quad(camera, kGravel, samples[i], samples[i + 1], Road::kWidth / 2 + kVerge, -0.05f);
-        quad(camera, light ? kLight : kDark, samples[i], samples[i + 1], Road::kWidth / 2, 0.f);
+        const Colour surface = !banded ? kEven : light ? kLight : kDark;
+        quad(camera, kGravel, samples[i], samples[i + 1], -Road::kWidth / 2 - kVerge, -Road::kWidth / 2);
+        quad(camera, surface, samples[i], samples[i + 1], -Road::kWidth / 2, Road::kWidth / 2);
+        quad(camera, kGravel, samples[i], samples[i + 1], Road::kWidth / 2, Road::kWidth / 2 + kVerge);
     }
     glEnd();
 }
@@ -126,34 +139,26 @@ void drawBox(const ChaseCamera& camera, const RoadSpot& at, float length, float 
         vertex(camera, s, cx[b], cy[b], at.z + z1);
         vertex(camera, s, cx[a], cy[a], at.z + z1);
     };
-    face(0, 1, 0.7f);  // rear
-    face(1, 2, 0.85f);
-    face(3, 0, 0.85f);
-    face(2, 3, 0.6f);
-    const Colour top{c.r, c.g, c.b};
-    for (int k : {0, 1, 2, 3}) vertex(camera, top, cx[k], cy[k], at.z + z1);
+    // The top first: from above and behind the rear covers the top's near edge, never the other way.
+    for (int k : {0, 1, 2, 3}) vertex(camera, c, cx[k], cy[k], at.z + z1);
+    face(0, 1, 0.7f);
 }
 
 void drawCar(const ChaseCamera& camera, const Road& road, float location) {
     RoadSpot at = roadSpot(road, location);
     at.heading = carHeading(road, location);
-    // The frame's depth buffer is clear: nothing before the car tests or writes it.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
     glBegin(GL_QUADS);
     drawBox(camera, at, 4.1f, 1.8f, 0.2f, 0.85f, {0.85f, 0.12f, 0.10f});
     drawBox(camera, at, 2.2f, 1.5f, 0.85f, 1.35f, {0.25f, 0.28f, 0.32f});
     glEnd();
-    glDisable(GL_DEPTH_TEST);
 }
 
 }  // namespace
 
 void drawChaseView(const Road& road, float location, const NextNote* notes, int count) {
     const ChaseCamera camera(road, location, windowWidth(), windowHeight());
-    glShadeModel(GL_SMOOTH);
-    drawSky(camera);
+    glDisable(GL_BLEND);  // all opaque up to the roadside
+    drawSky(camera);      // and then a colour per quad: the haze steps every few metres, unseen
     camera.applyProjection();
     if (!road.empty()) drawRoad(camera, road, location);
     drawCar(camera, road, location);
