@@ -234,7 +234,8 @@ void addFrameCommands(Script& script) {
                    for (const RoadsideLabel& l : roadsideLabels()) {
                        const bool board = l.kind == RoadsideLabel::Kind::Board;
                        std::printf("%s %.1f %s %.0f %.0f%s%s\n", board ? "board" : "post", l.location,
-                                   l.leftSide ? "left" : "right", l.x, l.y, board ? " " : "", board ? l.text.c_str() : "");
+                                   l.leftSide ? "left" : "right", l.x, l.y, board ? " " : "",
+                                   board ? l.text.c_str() : "");
                    }
                    return true;
                });

@@ -16,8 +16,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 // Metres of road drawn: from just below the view's lower edge (the camera is 11 m behind the car) ahead.
 constexpr float kRoadAhead = 400.f, kRoadBehind = 8.f;
-// Metres between the road's samples: fine near the car, coarser far away, where a step is a few pixels
-// (each triangle's setup costs the software renderer as much as a good many pixels).
+// Metres between the road's samples: fine near the car, coarser far away, where a step is a few pixels.
 constexpr float kStep = 2.f, kStepGrowth = 0.04f;
 constexpr int kSamples = int((kRoadAhead + kRoadBehind) / kStep) + 2;
 constexpr float kVerge = 1.2f;  // gravel on either side of the road (metres)

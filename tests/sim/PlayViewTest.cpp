@@ -21,7 +21,9 @@ PaceNoteRecord note(uint16_t type, float location, uint32_t flags = 0) { return 
 // One of the plug-in's own notes (an extended record with its identifier in bits 19-30): no board.
 PaceNoteRecord pluginNote(unsigned id, float location) { return note(0, location, 0x4000u | (id << 19)); }
 
-enum Call : uint16_t { HairpinLeft = 0, KLeft = 2, FastLeft = 4, MediumRight = 8, HairpinRight = 11, Start = 21, Finish = 22 };
+enum Call : uint16_t {
+    HairpinLeft = 0, KLeft = 2, FastLeft = 4, MediumRight = 8, HairpinRight = 11, Start = 21, Finish = 22
+};
 constexpr unsigned kEmptyCall = 4075;
 
 // Straight along +x for `straight` metres, then (turn != 0) a 90 degree bend of radius 60 m to the right
