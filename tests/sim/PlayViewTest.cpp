@@ -12,19 +12,9 @@
 namespace simtest {
 namespace {
 
-using rbr::pacenotes::PaceNoteRecord;
 using Road = std::vector<GameFolder::RoadPoint>;
 
 constexpr float kCentreX = 512;  // of the default 1024 x 768 window
-
-PaceNoteRecord note(uint16_t type, float location, uint32_t flags = 0) { return {type, 0, flags, location}; }
-// One of the plug-in's own notes (an extended record with its identifier in bits 19-30): no board.
-PaceNoteRecord pluginNote(unsigned id, float location) { return note(0, location, 0x4000u | (id << 19)); }
-
-enum Call : uint16_t {
-    HairpinLeft = 0, KLeft = 2, FastLeft = 4, MediumRight = 8, HairpinRight = 11, Start = 21, Finish = 22
-};
-constexpr unsigned kEmptyCall = 4075;
 
 // Straight along +x for `straight` metres, then (turn != 0) a 90 degree bend of radius 60 m to the right
 // (turn 1: the heading turns toward +y) or the left (-1), then straight again, to 1000 m; a point every 5 m.
@@ -79,9 +69,10 @@ protected:
 };
 
 TEST_F(PlayView, TheChaseViewBoardsTheNotesAheadThatTheHostCallsOnTheirSideAndPostsEvery100Metres) {
+    // EMPTY_CALL is one of the plug-in's own notes.
     game.addStage(71,
-                  {note(Start, 0), note(FastLeft, 80), note(KLeft, 150), pluginNote(kEmptyCall, 180),
-                   note(MediumRight, 220), note(HairpinRight, 480), note(Finish, 900)},
+                  {{"START", 0}, {"FASTLEFT", 80}, {"KLEFT", 150}, {"EMPTY_CALL", 180}, {"MEDIUMRIGHT", 220},
+                   {"HAIRPINRIGHT", 480}, {"FINISH", 900}},
                   road(1000, 0));
     auto r = game.run("window\nstage 71\nreport 100 20\nframes 1\nview\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -125,7 +116,7 @@ TEST_F(PlayView, TheRoadAheadAppearsOnTheSideItTurnsTo) {
     } cases[] = {{"right-hand bend", 1}, {"left-hand bend", -1}};
     for (const auto& c : cases) {
         GameFolder game;
-        game.addStage(72, {note(Start, 0), note(KLeft, 200), note(Finish, 900)}, road(150, c.turn));
+        game.addStage(72, {{"START", 0}, {"KLEFT", 200}, {"FINISH", 900}}, road(150, c.turn));
         auto r = game.run("window\nstage 72\nreport 100 20\nframes 1\nview\n");
         ASSERT_EQ(r.exitCode, 0) << c.name << "\n" << r.err;
         const auto placed = roadside(r.out);
@@ -140,7 +131,7 @@ TEST_F(PlayView, TheRoadAheadAppearsOnTheSideItTurnsTo) {
 TEST_F(PlayView, ABoardStandsOnItsSideAsTheCarComesUpToItWhereARoadOfStraightsTurnsAtTheNote) {
     // A hairpin drawn as two straights meeting at the note: the road's heading there is already the way back.
     const Road hairpin = {{0, 0, 0, 0}, {200, 200, 0, 0}, {400, 0, -15, 0}, {1000, -600, -15, 0}};
-    game.addStage(74, {note(Start, 0), note(HairpinLeft, 200), note(Finish, 900)}, hairpin);
+    game.addStage(74, {{"START", 0}, {"HAIRPINLEFT", 200}, {"FINISH", 900}}, hairpin);
     auto r = game.run("window\nstage 74\nreport 150 20\nframes 1\nview\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto placed = roadside(r.out);
@@ -151,7 +142,7 @@ TEST_F(PlayView, ABoardStandsOnItsSideAsTheCarComesUpToItWhereARoadOfStraightsTu
 }
 
 TEST_F(PlayView, ViewSwitchesBetweenTheChaseViewAndTheViewFromAbove) {
-    game.addStage(73, {note(Start, 0), note(KLeft, 150), note(Finish, 900)}, road(1000, 0));
+    game.addStage(73, {{"START", 0}, {"KLEFT", 150}, {"FINISH", 900}}, road(1000, 0));
     auto r = game.run(
         "window\nstage 73\nreport 100 20\nscreenshot chase.png\n"
         "view above\nscreenshot above.png\necho == above\nview\n"
