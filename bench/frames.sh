@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Host frames in the simulator's window at XRes x YRes on Mesa's software renderer: without the
-# plug-in, with the plug-in and none of its windows open, and with its message box open (a failed BTB
-# import). The cases run interleaved, each several rounds, in one run; prints the median ms per frame
-# of each and the ratios to the bare frame.
+# plug-in (the view behind the car, and the view from above), with the plug-in and none of its windows
+# open, and with its message box open (a failed BTB import); the plug-in's cases draw the view behind
+# the car, as the bare frame does. The cases run interleaved, each several rounds, in one run; prints the
+# median ms per frame of each and the ratios to the bare frame.
 # Usage: bench/frames.sh [rounds] [frames per round]   (under xvfb-run when there is no display)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,9 +17,9 @@ printf '[PaceNotes]\nthis is no pace-note file\n' >"$GAME/broken.btb"
 
 # Each case: commands before loading stage 1 (the plug-in starts at the first game-mode change, which
 # "stage" makes) and after it.
-ORDER=(bare plugin messagebox)
-declare -A BEFORE=([bare]="" [plugin]="load" [messagebox]="load")
-declare -A AFTER=([bare]="" [plugin]="" [messagebox]="menu import-btb broken.btb")
+ORDER=(bare above plugin messagebox)
+declare -A BEFORE=([bare]="" [above]="" [plugin]="load" [messagebox]="load")
+declare -A AFTER=([bare]="" [above]="view above" [plugin]="" [messagebox]="menu import-btb broken.btb")
 
 median_of() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
@@ -48,8 +49,10 @@ for name in "${ORDER[@]}"; do
   awk -v n="$name" -v t="${MEDIAN[$name]}" -v b="${MEDIAN[bare]}" \
     'BEGIN {printf "%-11s %8.3f ms per frame  %5.2fx the bare frame  %+7.3f ms\n", n, t, t / b, t - b}'
 done
-# The goals: the plug-in with none of its windows open costs at most 5 %, its message box at most 3 ms.
-awk -v p="${MEDIAN[plugin]}" -v m="${MEDIAN[messagebox]}" -v b="${MEDIAN[bare]}" 'BEGIN {
+# The goals: the plug-in with none of its windows open costs at most 5 %, its message box at most 3 ms;
+# the view behind the car costs at most 1.5x the view from above.
+awk -v p="${MEDIAN[plugin]}" -v m="${MEDIAN[messagebox]}" -v b="${MEDIAN[bare]}" -v a="${MEDIAN[above]}" 'BEGIN {
   printf "goal plugin <= 1.05x the bare frame: %s\n", (p <= 1.05 * b) ? "met" : "missed"
   printf "goal messagebox <= the bare frame + 3 ms: %s\n", (m <= b + 3) ? "met" : "missed"
+  printf "goal bare frame behind the car <= 1.5x the one from above: %.2fx, %s\n", b / a, (b <= 1.5 * a) ? "met" : "missed"
 }'

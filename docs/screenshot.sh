@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures of the game in the simulator's window from scripted runs of demo stage 1
-# driven by the built-in driver and stopped part-way: docs/play.png with the plug-in's message box open
-# after saving the notes into the track file, docs/editor.png with the pace-note editor opened by a
+# driven by the built-in driver and stopped part-way: docs/play.png the view behind the car with the
+# next notes on boards at the roadside, docs/editor.png with the pace-note editor opened over it by a
 # double-click, the note ahead of the car highlighted and a note clicked, whose properties show beside;
 # docs/recce.png with the recce panel over the editor while notes are written with keys.
 # Usage: docs/screenshot.sh   (under xvfb-run when there is no display)
@@ -17,8 +17,6 @@ window
 load
 stage 1
 drive 1450
-menu save
-move 700 520
 frames 3
 screenshot play.png
 SCRIPT

@@ -13,6 +13,7 @@
 #include "window/HostFrame.h"
 #include "host/IniFile.h"
 #include "window/Keyboard.h"
+#include "window/ViewMode.h"
 #include "window/WindowInput.h"
 
 namespace sim {
@@ -215,6 +216,27 @@ void addFrameCommands(Script& script) {
                    hostFrame([&] { saved = saveFrame(localPath(args[0]), error); });
                    if (!saved) return false;
                    std::printf("screenshot %s %dx%d\n", args[0].c_str(), windowWidth(), windowHeight());
+                   return true;
+               });
+    script.add("view", "view [chase|above]",
+               "switch the stage's picture to the view behind the car or from above (F4 in play); without a\n"
+               "name print the view and what the last frame put at the roadside: 'board LOCATION left|right X Y\n"
+               "CALL' and 'post LOCATION right X Y' (X Y: its foot in window pixels)",
+               [](const Words& args, std::string& error) {
+                   ViewMode mode = viewMode();
+                   if (args.size() > 1 || (args.size() == 1 && !viewModeByName(args[0], mode)))
+                       return fail(error, "usage: view [chase|above]");
+                   if (args.size() == 1) {
+                       setViewMode(mode);
+                       return true;
+                   }
+                   std::printf("view %s\n", viewModeName(mode));
+                   for (const RoadsideLabel& l : roadsideLabels()) {
+                       const bool board = l.kind == RoadsideLabel::Kind::Board;
+                       std::printf("%s %.1f %s %.0f %.0f%s%s\n", board ? "board" : "post", l.location,
+                                   l.leftSide ? "left" : "right", l.x, l.y, board ? " " : "",
+                                   board ? l.text.c_str() : "");
+                   }
                    return true;
                });
     script.add("cursor", "cursor", "print the cursor's display counter, shown or hidden, and the ShowCursor calls",

@@ -15,6 +15,7 @@
 #include "host/HostMemory.h"
 #include "audio/LiveAudio.h"
 #include "world/Damage.h"
+#include "window/ViewMode.h"
 #include "world/ReplayClock.h"
 #include "world/Session.h"
 #include "audio/SoundPlayer.h"
@@ -23,7 +24,8 @@ namespace sim {
 
 const char* const kPlayControls =
     "controls: Up/Down throttle and brake (take the car from the built-in driver), F2 hand it back,\n"
-    "          F3 replay the run, F5 restart the stage, F8 switch the display size (the device reset as\n"
+    "          F3 replay the run, F4 switch between the view behind the car and from above,\n"
+    "          F5 restart the stage, F8 switch the display size (the device reset as\n"
     "          after a display mode change), F10 or closing the window quits;\n"
     "          double-click opens the plug-in's windows as in the game; with the editor open, F9 starts a\n"
     "          recce (the README's keys write pace notes at the car)\n";
@@ -115,6 +117,7 @@ int play(Script& script, int stage, long frameLimit) {
         if (state[SDL_SCANCODE_UP] || state[SDL_SCANCODE_DOWN]) byHand = true;
         if (keys.pressed(SDL_SCANCODE_F2)) byHand = false;
         if (keys.pressed(SDL_SCANCODE_F8)) switchDisplaySize();
+        if (keys.pressed(SDL_SCANCODE_F4)) toggleViewMode();
         if (keys.pressed(SDL_SCANCODE_F5)) {
             byHand = false;
             if (!run(script, stageLine)) return kExitScriptError;

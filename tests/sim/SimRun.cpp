@@ -157,8 +157,9 @@ Note::Note(const std::string& name, float location, uint32_t flags, int16_t valu
     throw std::invalid_argument("no note named \"" + name + "\"");
 }
 
-void GameFolder::addStage(int number, const std::vector<Note>& notes) const {
-    // The smallest track file the host reads: header, one animation set "Driveline", its notes, names.
+void GameFolder::addStage(int number, const std::vector<Note>& notes, const std::vector<RoadPoint>& road) const {
+    // The smallest track file the host reads: header, one animation set "Driveline", its notes, its road
+    // (positions, then distances), names.
     std::string image = "MINAATAD";
     putWord(image, 8, 18);
     putWord(image, 16, 56);   // animation-set table
@@ -166,11 +167,21 @@ void GameFolder::addStage(int number, const std::vector<Note>& notes) const {
     putWord(image, 56, 1);
     putWord(image, 60, 68);   // the set's header
     putWord(image, 64, 68);
-    const int32_t notesAt = 68 + 68, namesAt = notesAt + static_cast<int32_t>(notes.size() * 12);
+    const int32_t notesAt = 68 + 68, pointsAt = notesAt + static_cast<int32_t>(notes.size() * 12);
+    const int32_t distancesAt = pointsAt + static_cast<int32_t>(road.size() * 12);
+    const int32_t namesAt = distancesAt + static_cast<int32_t>(road.size() * 4);
     putWord(image, 68 + 24, static_cast<int32_t>(notes.size()));
     putWord(image, 68 + 56, notes.empty() ? 0 : notesAt);
     image.resize(notesAt);
     for (const Note& note : notes) image.append(reinterpret_cast<const char*>(&note.record), sizeof note.record);
+    if (!road.empty()) {
+        putWord(image, 68 + 12, static_cast<int32_t>(road.size()));
+        putWord(image, 68 + 44, pointsAt);
+        putWord(image, 68 + 52, distancesAt);
+        for (const RoadPoint& p : road)
+            for (float v : {p.x, p.y, p.z}) image.append(reinterpret_cast<const char*>(&v), 4);
+        for (const RoadPoint& p : road) image.append(reinterpret_cast<const char*>(&p.distance), 4);
+    }
     putWord(image, 44, namesAt);
     putWord(image, namesAt, 1);
     image += std::string("Driveline") + '\0';

@@ -86,8 +86,12 @@ public:
     // when the tests run as root, since root ignores permissions).
     void makeReadOnly();
 
-    // A track file holding `notes` in its "Driveline" set, named by Maps/tracks.ini as stage `number`.
-    void addStage(int number, const std::vector<Note>& notes) const;
+    // A track file holding `notes` (and a road, when given) in its "Driveline" set, named by
+    // Maps/tracks.ini as stage `number`.
+    struct RoadPoint {
+        float distance, x, y, z;
+    };
+    void addStage(int number, const std::vector<Note>& notes, const std::vector<RoadPoint>& road = {}) const;
 
     // Runs `korvane-sim run -` with the script on standard input (as the build of that host profile).
     SimResult run(const std::string& script, const std::string& hostProfile = "") const;
