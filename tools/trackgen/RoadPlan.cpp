@@ -76,7 +76,10 @@ public:
 private:
     static int64_t cell(double v) { return int64_t(std::floor(v / kClearance)); }
     static int64_t area(double v) { return int64_t(std::floor(v / 50.0)); }
-    static int64_t key(int64_t cx, int64_t cy) { return (cx << 32) ^ (cy & 0xFFFFFFFF); }
+    // Unsigned: cells west and south of the start are negative, and shifting those left is undefined.
+    static int64_t key(int64_t cx, int64_t cy) {
+        return int64_t((uint64_t(cx) << 32) ^ (uint64_t(cy) & 0xFFFFFFFFu));
+    }
     std::unordered_map<int64_t, std::vector<uint32_t>> cells_;
     std::unordered_map<int64_t, int> areas_;
 };
