@@ -9,7 +9,9 @@ namespace sim {
 const Road& stageRoad() {
     static Road road;
     static std::string file;
-    const std::string now = image().currentStage ? stageTrackFile() : std::string();
+    // Asked at every frame: compared in place, copied only when another file is loaded.
+    static const std::string none;
+    const std::string& now = image().currentStage ? stageTrackFile() : none;
     if (now != file) {
         file = now;
         std::string error;

@@ -92,6 +92,6 @@ const PaceNoteRecord* stageNotes(int& count) {
     return static_cast<const PaceNoteRecord*>(stage->paceNotes.records);
 }
 
-std::string stageTrackFile() { return g_trackFile; }
+const std::string& stageTrackFile() { return g_trackFile; }
 
 }  // namespace sim

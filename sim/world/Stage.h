@@ -27,6 +27,6 @@ void unloadStage();
 
 // The host's current table (the plug-in may have replaced it); empty without a stage.
 const rbr::pacenotes::PaceNoteRecord* stageNotes(int& count);
-std::string stageTrackFile();
+const std::string& stageTrackFile();
 
 }  // namespace sim
